@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <mutex>
+
+namespace kalto {
+
+// The one way a worker thread asks the user-interface thread to show something.
+// runSync runs the display step on the UI thread and returns when it has run; it is
+// never called from the UI thread's own waits. Front ends without windows run the
+// step at once under a lock, so display steps never overlap.
+class UiBridge {
+public:
+    virtual ~UiBridge() = default;
+    virtual void runSync(const std::function<void()>& step) = 0;
+};
+
+class DirectUiBridge final : public UiBridge {
+public:
+    void runSync(const std::function<void()>& step) override {
+        std::lock_guard lock(mutex_);
+        step();
+    }
+private:
+    std::recursive_mutex mutex_;
+};
+
+} // namespace kalto
