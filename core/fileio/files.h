@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kalto {
 
@@ -65,6 +66,8 @@ public:
     // the last call, and clears the mark.
     bool takeFileErrorMark();
     int openFileCount() const;
+    // Descriptions of the occupied slots in slot order (as listed in every log entry).
+    std::vector<std::string> openFileDescriptions() const;
 
     static constexpr int kTableSize = 200;
 
