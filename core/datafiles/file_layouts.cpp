@@ -136,7 +136,7 @@ HeaderDecodeResult decodeDataFileHeader(std::span<const uint8_t> bytes, uint64_t
         return result;
     }
     const int32_t n = i32At(bytes, kOffsetFrequencyCount);
-    if (n < 0 || layout->headerLength.at(uint32_t(n)) > fileLength) {
+    if (n < 0 || uint32_t(n) > kMaxFrequencies || layout->headerLength.at(uint32_t(n)) > fileLength) {
         result.error = HeaderError::BadFrequencyCount;
         return result;
     }

@@ -40,6 +40,10 @@ constexpr int32_t kCodeHKD = 0x052A2A5F;
 constexpr int32_t kCodeIWV = 0x237418BC;
 constexpr int32_t kCodeLIW = 0x37B35E5A;
 
+// No radiometer has more receivers than this; a header claiming more is refused before
+// anything is sized by it.
+constexpr uint32_t kMaxFrequencies = 65536;
+
 // Fixed header positions shared by the kinds that have them.
 constexpr uint32_t kOffsetCode = 0;
 constexpr uint32_t kOffsetCount = 4;            // N
@@ -119,7 +123,7 @@ enum class HeaderError : uint8_t {
     TooShort,         // the bytes end inside the fixed part of the header
     UnknownCode,
     BadCount,         // N < 0
-    BadFrequencyCount, // n < 0, or the frequency list would reach past the file's end
+    BadFrequencyCount, // n < 0, n > kMaxFrequencies, or the header would reach past the file's end
 };
 
 // The decoded header. `frequencies` is sized by n only after n was checked against the

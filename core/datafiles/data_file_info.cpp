@@ -1,0 +1,165 @@
+#include "datafiles/data_file_info.h"
+
+#include <cstring>
+#include <optional>
+#include "datafiles/data_file_access.h"
+
+namespace kalto {
+
+namespace {
+
+constexpr const char* kTestBt = "Files --> Files::Test_For_BT_File";
+constexpr const char* kTestHkd = "Files --> Files::Test_For_HKD_File";
+constexpr const char* kOpenBt = "Files --> Files::Open_BT_File";
+constexpr const char* kOpenHkd = "Files --> Files::Open_HKD_File";
+
+int32_t readTimeAt(Files& files, const std::string& routine, FileHandle h, uint64_t offset, bool& ok) {
+    int32_t t = 0;
+    ok = ok && files.Seek_In_File(h, int64_t(offset), SeekOrigin::Begin) == int64_t(offset) &&
+         readExactly(files, routine, h, &t, 4);
+    return t;
+}
+
+// Shared by both viewers: header, labels, consistency, first and last time.
+bool openForViewer(Files& files, const std::string& routine, const std::string& name, BtFileInfo& info,
+                   bool wantHkd, std::optional<ScopedFile>& keep) {
+    info = BtFileInfo{};
+    info.fileName = name;
+    if (!files.File_Exists(routine, name)) return false;
+    keep.emplace(files, routine, name, "rb");
+    if (!keep->ok()) return false;
+    HeaderRead h = readDataFileHeader(files, routine, keep->get());
+    if (!h.ok()) return false;
+    const DataFileKind kind = h.header.layout->kind;
+    if (wantHkd ? kind != DataFileKind::HKD : kind != DataFileKind::BRT && kind != DataFileKind::TRK) return false;
+    info.kind = kind;
+    info.frequencyCount = h.header.frequencyCount;
+    info.frequencies = h.header.frequencies;
+    info.count = h.header.count;
+    info.minimum = h.header.minimum;
+    info.maximum = h.header.maximum;
+    info.headerLength = h.geometry.headerLength;
+    info.recordLength = h.geometry.recordLength;
+    for (float f : info.frequencies) {
+        info.channelLabels.push_back(channelLabel(f, false));
+        info.channelLabels.push_back(channelLabel(f, true));
+        info.frequencyLabels.push_back(frequencyLabel(f));
+    }
+    if (!h.geometry.consistent) return false;
+    bool ok = true;
+    info.firstTime = readTimeAt(files, routine, keep->get(), info.headerLength, ok);
+    info.lastTime =
+        readTimeAt(files, routine, keep->get(), info.headerLength + uint64_t(info.count - 1) * info.recordLength, ok);
+    if (!ok) return false;
+    info.first = decodeTimestamp(info.firstTime);
+    info.last = decodeTimestamp(info.lastTime);
+    info.valid = true;
+    return true;
+}
+
+float f32At(const uint8_t* p) {
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+} // namespace
+
+int32_t readFileCodeOf(Files& files, const std::string& routine, const std::string& name) {
+    if (!files.File_Exists(routine, name)) return 0;
+    ScopedFile f(files, routine, name, "rb");
+    int32_t code = 0;
+    if (!f.ok() || !readExactly(files, routine, f.get(), &code, 4)) return 0;
+    return code;
+}
+
+bool Test_For_BT_File(Files& files, const std::string& name) {
+    const int32_t code = readFileCodeOf(files, kTestBt, name);
+    return code == kCodeBRT || code == kCodeTRK;
+}
+
+bool Test_For_HKD_File(Files& files, const std::string& name) {
+    return readFileCodeOf(files, kTestHkd, name) == kCodeHKD;
+}
+
+bool Open_BT_File(Files& files, const std::string& name, BtFileInfo& info) {
+    std::optional<ScopedFile> file;
+    return openForViewer(files, kOpenBt, name, info, false, file);
+}
+
+bool Open_HKD_File(Files& files, const std::string& name, HkdFileInfo& info) {
+    std::optional<ScopedFile> file;
+    if (!openForViewer(files, kOpenHkd, name, info, true, file)) return false;
+    const uint32_t n = info.frequencyCount;
+    float tMin = 10000.0f, tMax = -10000.0f, pMin = 10000.0f, pMax = -10000.0f, sMin = 10000.0f, sMax = -10000.0f;
+    RecordReader reader(files, kOpenHkd, file->get(), info.headerLength, info.recordLength, uint64_t(info.count));
+    while (const uint8_t* r = reader.next()) {
+        for (uint32_t i = 0; i <= n; ++i) { // environment temperature, then TR1..TRn
+            const float t = f32At(r + 4 + 4 * i);
+            if (t < tMin) tMin = t;
+            if (t > tMax) tMax = t;
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            const float s = f32At(r + 8 + 4 * n + 4 * i);
+            if (s < sMin) sMin = s;
+            if (s > sMax) sMax = s;
+        }
+        const float p = f32At(r + 8 + 8 * n);
+        if (p < pMin) pMin = p;
+        if (p > pMax) pMax = p;
+    }
+    if (reader.failed()) {
+        info.valid = false;
+        return false;
+    }
+    info.temperatureBottom = tMin - 2.0f;
+    info.temperatureTop = tMax + 2.0f;
+    info.pressureBottom = pMin - 1.0f;
+    info.pressureTop = pMax + 1.0f;
+    info.stabilityBottom = sMin;
+    info.stabilityTop = sMax + 0.01f;
+    return true;
+}
+
+int64_t File_Size(Files& files, const std::string& name) {
+    const char* routine = "Files --> Files::File_Size";
+    if (!files.File_Exists(routine, name)) return 0;
+    ScopedFile f(files, routine, name, "rb");
+    if (!f.ok()) return 0;
+    return files.Get_File_Length(f.get());
+}
+
+DataFileSummary summarizeDataFile(Files& files, const std::string& name) {
+    const char* routine = "kalto-tool --> info";
+    DataFileSummary s;
+    if (!files.File_Exists(routine, name)) return s;
+    s.exists = true;
+    ScopedFile f(files, routine, name, "rb");
+    if (!f.ok()) return s;
+    HeaderRead h = readDataFileHeader(files, routine, f.get());
+    if (!h.header.layout) {
+        // Unknown code or short file; a known code with a bad header still names its kind.
+        int32_t code = 0;
+        if (files.Seek_In_File(f.get(), 0, SeekOrigin::Begin) == 0 && readExactly(files, routine, f.get(), &code, 4))
+            if (const auto* l = layoutForCode(code)) s.kind = l->kind;
+        return s;
+    }
+    s.kind = h.header.layout->kind;
+    s.count = h.header.count;
+    s.frequencyCount = h.header.frequencyCount;
+    s.consistent = h.ok() && h.geometry.consistent;
+    if (!s.consistent) return s;
+    bool ok = true;
+    const int32_t first = readTimeAt(files, routine, f.get(), h.geometry.headerLength, ok);
+    const int32_t last = readTimeAt(
+        files, routine, f.get(), h.geometry.headerLength + uint64_t(s.count - 1) * h.geometry.recordLength, ok);
+    if (!ok) {
+        s.consistent = false;
+        return s;
+    }
+    s.first = decodeTimestamp(first);
+    s.last = decodeTimestamp(last);
+    return s;
+}
+
+} // namespace kalto

@@ -1,0 +1,52 @@
+#include "datafiles/live/hkd_axis.h"
+
+#include <cmath>
+
+#include "common/cformat.h"
+
+namespace kalto {
+
+std::vector<double> ValueAxis::ticks() const {
+    std::vector<double> out;
+    if (!(step > 0.0)) return out;
+    // A tick may sit a rounding error above high; it still belongs to the axis.
+    const double limit = high + step * 1e-6;
+    for (int i = 0; i < 1000; ++i) {
+        const double tick = firstTick + i * step;
+        if (tick > limit) break;
+        out.push_back(tick);
+    }
+    return out;
+}
+
+double hkdTickStep(double wanted) {
+    for (double step : kHkdTickSteps)
+        if (step >= wanted) return step;
+    return kHkdTickSteps.back();
+}
+
+double hkdFirstTick(double low, double step) {
+    const double below = std::floor(low / step) * step;
+    // low / step may round just under a whole multiple.
+    const double nearest = std::round(low / step) * step;
+    if (std::fabs(low - nearest) <= 1e-9 * step) return nearest;
+    return low - below < 0.02 * step ? below : below + step;
+}
+
+ValueAxis hkdAxis(HkdChart chart, double low, double high) {
+    const HkdChartInfo& info = kHkdCharts[static_cast<int>(chart)];
+    if (!(high - low >= 0.01) || low < -0.1) {
+        low = info.fallbackLow;
+        high = info.fallbackHigh;
+    }
+    ValueAxis axis;
+    axis.low = low;
+    axis.high = high;
+    axis.step = hkdTickStep((high - low) / 6.0);
+    axis.firstTick = hkdFirstTick(low, axis.step);
+    return axis;
+}
+
+std::string hkdTickLabel(double value) { return cformat("%6.1f", value); }
+
+} // namespace kalto
