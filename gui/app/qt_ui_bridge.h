@@ -1,0 +1,18 @@
+#pragma once
+#include <QObject>
+
+#include "common/ui_bridge.h"
+
+namespace kalto {
+
+// Runs display steps of worker threads on the thread that owns this object (the
+// user-interface thread) and waits for them; a step asked for on that thread itself
+// runs at once, since queuing it there would wait forever.
+class QtUiBridge final : public QObject, public UiBridge {
+    Q_OBJECT
+public:
+    explicit QtUiBridge(QObject* parent = nullptr);
+    void runSync(const std::function<void()>& step) override;
+};
+
+} // namespace kalto

@@ -1,0 +1,13 @@
+#include "gui/app/subsystem_windows.h"
+
+#include "gui/app/tform1.h"
+
+// Each subsystem adds its include and one call below, to its own install function in
+// its gui/<sub> library; the call order is the order in which windows take their hooks.
+
+namespace kalto {
+
+void installSubsystemWindows([[maybe_unused]] TForm1& form) {
+}
+
+} // namespace kalto

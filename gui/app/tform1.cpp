@@ -1,0 +1,301 @@
+#include "gui/app/tform1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/instance_lock.h"
+#include "fileio/files.h"
+#include "gui/app/instance_panels.h"
+#include "gui/app/qt_ui_bridge.h"
+#include "gui/app/tappsize.h"
+#include "gui/app/tattention.h"
+#include "gui/app/tenterbox.h"
+#include "gui/app/tmatrixfile.h"
+#include "gui/app/tokmess.h"
+#include "gui/app/tprogressview.h"
+#include "gui/app/twarning.h"
+#include "gui/app/tyesnodialog.h"
+
+namespace kalto {
+
+TForm1* TForm1::instance_ = nullptr;
+
+namespace {
+constexpr auto kTitle = "ORVEN-KALTO Dual Polarisation Radiometer (Version 8.02)";
+constexpr auto kNotConnected = "Not connected to radiometer!| |No Connection";
+constexpr auto kNoPositioner = "No positioner detected!| |No Positioner";
+
+size_t index(auto id) { return static_cast<size_t>(id); }
+
+QLabel* statusLabel(const QString& text, int width, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFixedWidth(width);
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setContentsMargins(4, 0, 4, 0);
+    return label;
+}
+// The second image of the blinking continue button: the same symbol on a lit background.
+QIcon highlighted(const QIcon& icon) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 200, 0));
+    painter.drawRoundedRect(pixmap.rect(), 6, 6);
+    icon.paint(&painter, pixmap.rect().adjusted(4, 4, -4, -4));
+    return QIcon(pixmap);
+}
+} // namespace
+
+TForm1::TForm1(const Options& options, QWidget* parent) : QMainWindow(parent) {
+    instance_ = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+    uiBridge_ = new QtUiBridge(this);
+
+    buildActions();
+    buildMenus();
+    buildToolBar();
+    buildCentralArea();
+    buildStatusBars();
+    buildTimers();
+    buildDialogs();
+
+    singleInstance_ = acquireInstanceLock(options.lockDirectory);
+    if (!singleInstance_) instancePanels_->showPanels();
+
+    const std::string working =
+        options.workingDirectory.empty() ? QDir::currentPath().toStdString() : options.workingDirectory;
+    dirs_ = WorkDirs::below(working);
+    dirs_.create();
+    files().setLogDirectory(dirs_.log);
+    config_ = HostConfig::defaultsFor(dirs_.working);
+
+    setStatusField(StatusField::Mode, QStringLiteral("Mode: DISCONNECTED"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    readWindowSize(screen ? screen->size() : QSize());
+}
+
+TForm1::~TForm1() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+TForm1* TForm1::instance() { return instance_; }
+
+void TForm1::buildActions() {
+    for (const ActionSpec& spec : mainActions()) {
+        auto* a = new QAction(style()->standardIcon(spec.icon), QString::fromLatin1(spec.caption), this);
+        a->setObjectName(QString::fromLatin1(spec.name));
+        if (spec.toolText[0] != '\0') a->setIconText(QString::fromLatin1(spec.toolText));
+        a->setToolTip(QString(spec.caption).remove(QLatin1Char('&')));
+        // Guarded actions answer with their refusal even before a subsystem takes them.
+        a->setEnabled(spec.guard != ActionGuard::None);
+        const ActionId id = spec.id;
+        connect(a, &QAction::triggered, this, [this, id] { runAction(id); });
+        actions_[index(id)] = a;
+    }
+    continueIcon_ = action(ActionId::ContinueMeasurement)->icon();
+    blinkIcon_ = highlighted(continueIcon_);
+    setActionHandler(ActionId::SaveConfiguration, [this] { SaveConfigurationExecute(); });
+    setActionHandler(ActionId::ScreenSize, [this] { ScreenSizeExecute(); });
+}
+
+void TForm1::buildMenus() {
+    for (int m = 0; m < static_cast<int>(MainMenu::Count); ++m) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(menuTitle(static_cast<MainMenu>(m))));
+        for (const ActionSpec& spec : mainActions())
+            if (static_cast<int>(spec.menu) == m) menu->addAction(actions_[index(spec.id)]);
+    }
+}
+
+void TForm1::buildToolBar() {
+    QToolBar* bar = addToolBar(tr("Tools"));
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(24, 24));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    int lastGroup = -1;
+    for (int group = 0; group < 16; ++group) {
+        for (const ActionSpec& spec : mainActions()) {
+            if (spec.toolGroup != group) continue;
+            if (lastGroup != -1 && lastGroup != group) bar->addSeparator();
+            lastGroup = group;
+            bar->addAction(actions_[index(spec.id)]);
+        }
+    }
+
+    auto* spacer = new QWidget(bar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
+
+    auto* unitBox = new QWidget(bar);
+    auto* unitLayout = new QVBoxLayout(unitBox);
+    unitLayout->setContentsMargins(6, 0, 6, 0);
+    unitLayout->setSpacing(1);
+    temperatureUnit_ = new QComboBox(unitBox);
+    temperatureUnit_->setObjectName(QStringLiteral("TempUnit"));
+    temperatureUnit_->addItems({QStringLiteral("Kelvin"), QStringLiteral("Celsius"), QStringLiteral("Fahrenheit")});
+    unitLayout->addWidget(new QLabel(tr("Temperature unit"), unitBox));
+    unitLayout->addWidget(temperatureUnit_);
+    bar->addWidget(unitBox);
+    connect(temperatureUnit_, &QComboBox::currentIndexChanged, this, [this](int unit) {
+        config_.temperatureUnit = unit;
+        emit temperatureUnitChanged(unit);
+    });
+
+    auto* clock = new QWidget(bar);
+    auto* clockLayout = new QVBoxLayout(clock);
+    clockLayout->setContentsMargins(8, 0, 8, 0);
+    clockLayout->setSpacing(1);
+    timeLabel_ = new QLabel(QStringLiteral("L.Time: --:--:--"), clock);
+    dateLabel_ = new QLabel(QStringLiteral("L.Date: --.--.----"), clock);
+    timeLabel_->setObjectName(QStringLiteral("LocTime"));
+    dateLabel_->setObjectName(QStringLiteral("LocDate"));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setBold(true);
+    for (QLabel* l : {timeLabel_, dateLabel_}) {
+        l->setFont(mono);
+        clockLayout->addWidget(l);
+    }
+    bar->addWidget(clock);
+}
+
+void TForm1::buildCentralArea() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(2);
+
+    auto* monitors = new QFrame(central);
+    monitors->setObjectName(QStringLiteral("MonitorArea"));
+    monitors->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    monitorLayout_ = new QGridLayout(monitors);
+    monitorLayout_->setContentsMargins(4, 4, 4, 4);
+    monitorLayout_->setSpacing(4);
+    layout->addWidget(monitors, 1);
+    setCentralWidget(central);
+    instancePanels_ = new InstancePanels(central);
+}
+
+void TForm1::buildStatusBars() {
+    auto* upper = new QStatusBar(centralWidget());
+    upper->setObjectName(QStringLiteral("StatusBar2"));
+    upper->setSizeGripEnabled(false);
+    centralWidget()->layout()->addWidget(upper);
+    QStatusBar* lower = statusBar();
+    lower->setObjectName(QStringLiteral("StatusBar1"));
+    for (const StatusFieldSpec& spec : statusFields()) {
+        QStatusBar* bar = spec.bar == StatusBar::Lower ? lower : upper;
+        QLabel* label = statusLabel(QString::fromLatin1(spec.initialText), spec.width, bar);
+        bar->addWidget(label);
+        statusLabels_[index(spec.field)] = label;
+    }
+}
+
+void TForm1::buildTimers() {
+    for (const MainTimerSpec& spec : mainTimers()) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(spec.name));
+        t->setInterval(spec.intervalMs);
+        if (spec.enabledAtStart) t->start();
+        timers_[index(spec.timer)] = t;
+    }
+    connect(timer(MainTimer::StartTimer), &QTimer::timeout, this, &TForm1::StartTimerTimer);
+    connect(timer(MainTimer::LocTimeDate), &QTimer::timeout, this, &TForm1::LocTimeDateTimer);
+    connect(timer(MainTimer::Connecting), &QTimer::timeout, this, &TForm1::ConnectingTimer);
+    connect(timer(MainTimer::RepeatLAN), &QTimer::timeout, this, &TForm1::RepeatLANTimer);
+    connect(timer(MainTimer::MeasurementTimer), &QTimer::timeout, this, &TForm1::MeasurementTimerTimer);
+    connect(timer(MainTimer::Blink), &QTimer::timeout, this, &TForm1::BlinkTimer);
+}
+
+void TForm1::buildDialogs() {
+    matrixFile_ = new TMatrixFile(this);
+    warning_ = new TWarning(matrixFile_, this);
+    attention_ = new TAttention(this);
+    progressView_ = new TProgressView(this);
+    enterBox_ = new TEnterBox(this);
+    appSize_ = new TAppSize(this);
+    appSize_->applyChoice = [this](int choice) { applySizeChoice(choice); };
+}
+
+QAction* TForm1::action(ActionId id) const { return actions_[index(id)]; }
+
+void TForm1::setActionHandler(ActionId id, std::function<void()> handler) {
+    handlers_[index(id)] = std::move(handler);
+    actions_[index(id)]->setEnabled(true);
+}
+
+void TForm1::runAction(ActionId id) {
+    if (!guardAllows(actionSpec(id).guard)) return;
+    if (const auto& handler = handlers_[index(id)]) handler();
+}
+
+bool TForm1::guardAllows(ActionGuard guard) {
+    switch (guard) {
+    case ActionGuard::None:
+        return true;
+    case ActionGuard::AnyLink:
+        if (hooks_.serialLinkUp() || hooks_.lanLinkUp()) return true;
+        TOKMess::PMess(QString::fromLatin1(kNotConnected), this);
+        return false;
+    case ActionGuard::LanLinkWithPositioner:
+        if (!hooks_.lanLinkUp()) {
+            TOKMess::PMess(QString::fromLatin1(kNotConnected), this);
+            return false;
+        }
+        if (!hooks_.positionerPresent()) {
+            TOKMess::PMess(QString::fromLatin1(kNoPositioner), this);
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void TForm1::addMonitorPanel(QWidget* panel, int row, int column, int rowSpan, int columnSpan) {
+    monitorLayout_->addWidget(panel, row, column, rowSpan, columnSpan);
+}
+
+QGridLayout* TForm1::monitorLayout() const { return monitorLayout_; }
+QTimer* TForm1::timer(MainTimer which) const { return timers_[index(which)]; }
+UiBridge& TForm1::uiBridge() { return *uiBridge_; }
+
+void TForm1::setStatusField(StatusField field, const QString& text) { statusLabels_[index(field)]->setText(text); }
+QString TForm1::statusField(StatusField field) const { return statusLabels_[index(field)]->text(); }
+
+int TForm1::temperatureUnit() const { return temperatureUnit_->currentIndex(); }
+bool TForm1::instancePanelsVisible() const { return instancePanels_->visible(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!TYesNoDialog::decide(QStringLiteral("You really want to leave the program?| |Leave Program"), this)) {
+        event->ignore();
+        return;
+    }
+    config_.temperatureUnit = temperatureUnit();
+    Save_Config();
+    event->accept();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!centredOnce_) {
+        centredOnce_ = true;
+        centre();
+    }
+}
+
+} // namespace kalto
