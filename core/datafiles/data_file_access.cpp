@@ -1,6 +1,7 @@
 #include "datafiles/data_file_access.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kalto {
 
@@ -33,14 +34,20 @@ HeaderRead readDataFileHeader(Files& files, const std::string& routine, FileHand
         return r;
     }
     auto decoded = decodeDataFileHeader(bytes, uint64_t(length));
-    if (decoded.ok() && decoded.header.headerLength() > bytes.size()) {
-        const size_t have = bytes.size();
-        bytes.resize(size_t(decoded.header.headerLength()));
-        if (!readExactly(files, routine, handle, bytes.data() + have, bytes.size() - have)) {
-            r.readFailed = true;
-            return r;
+    if (decoded.error == HeaderError::TooShort && bytes.size() >= kFixedHeaderPrefix) {
+        const DataFileLayout* layout = layoutForCode(*readFileCode(bytes));
+        int32_t n = 0;
+        std::memcpy(&n, bytes.data() + kOffsetFrequencyCount, 4);
+        if (layout && layout->hasFrequencies && n >= 0 && uint32_t(n) <= kMaxFrequencies &&
+            layout->headerLength.at(uint32_t(n)) <= uint64_t(length)) {
+            const size_t have = bytes.size();
+            bytes.resize(size_t(layout->headerLength.at(uint32_t(n))));
+            if (!readExactly(files, routine, handle, bytes.data() + have, bytes.size() - have)) {
+                r.readFailed = true;
+                return r;
+            }
+            decoded = decodeDataFileHeader(bytes, uint64_t(length));
         }
-        decoded = decodeDataFileHeader(bytes, uint64_t(length));
     }
     r.error = decoded.error;
     if (decoded.ok()) {
