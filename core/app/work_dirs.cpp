@@ -3,8 +3,8 @@
 
 namespace kalto {
 
-WorkDirs WorkDirs::below(std::string workingDirectory) {
-    if (workingDirectory.empty()) workingDirectory = ".";
+WorkDirs WorkDirs::below(std::string working) {
+    std::string workingDirectory = working.empty() ? std::string("./") : std::move(working);
     if (workingDirectory.back() != '/') workingDirectory += '/';
     WorkDirs dirs;
     dirs.working = workingDirectory;
