@@ -1,0 +1,58 @@
+#include "viewers/time_index.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace kalto {
+
+TimeIndex::TimeIndex(const RecordSpan& records) : records_(records) {
+    const uint64_t n = records.count();
+    blockMax_.resize((n + kBlock - 1) / kBlock);
+    for (size_t b = 0; b < blockMax_.size(); ++b) {
+        int32_t m = INT32_MIN;
+        const uint64_t stop = std::min<uint64_t>(n, (b + 1) * kBlock);
+        for (uint64_t i = b * kBlock; i < stop; ++i) m = std::max(m, records.time(i));
+        blockMax_[b] = m;
+    }
+}
+
+uint64_t TimeIndex::firstAtOrAfter(double start) const {
+    for (size_t b = 0; b < blockMax_.size(); ++b) {
+        if (!(blockMax_[b] >= start)) continue;
+        const uint64_t stop = std::min<uint64_t>(records_.count(), (b + 1) * kBlock);
+        for (uint64_t i = b * kBlock; i < stop; ++i)
+            if (records_.time(i) >= start) return i;
+    }
+    return records_.count();
+}
+
+uint64_t TimeIndex::firstAfter(uint64_t from, double end) const {
+    const uint64_t n = records_.count();
+    uint64_t i = from;
+    // The rest of the block that holds `from`, record by record.
+    for (const uint64_t blockEnd = std::min(n, (from / kBlock + 1) * kBlock); i < blockEnd; ++i)
+        if (records_.time(i) > end) return i;
+    for (size_t b = i / kBlock; b < blockMax_.size(); ++b) {
+        if (!(blockMax_[b] > end)) continue;
+        const uint64_t stop = std::min<uint64_t>(n, (b + 1) * kBlock);
+        for (uint64_t j = b * kBlock; j < stop; ++j)
+            if (records_.time(j) > end) return j;
+    }
+    return n;
+}
+
+RecordRange TimeIndex::viewRange(double start, double end) const {
+    const uint64_t first = firstAtOrAfter(start);
+    return {first, firstAfter(first, end)};
+}
+
+RecordRange walkViewRange(const RecordSpan& records, double start, double end) {
+    const uint64_t n = records.count();
+    uint64_t i = 0;
+    while (i < n && records.time(i) < start) ++i;
+    const uint64_t first = i;
+    while (i < n && !(records.time(i) > end)) ++i;
+    return {first, i};
+}
+
+} // namespace kalto

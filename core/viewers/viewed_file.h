@@ -1,0 +1,42 @@
+#pragma once
+// A stored data file as the viewers hold it while it is shown: mapped read-only, its
+// header checked once more against what the open step found, and indexed by time.
+// Nothing of the records is copied; a redraw reads them from the mapping.
+#include <cstdint>
+#include <string>
+#include "datafiles/file_layouts.h"
+#include "viewers/mapped_file.h"
+#include "viewers/record_span.h"
+#include "viewers/time_index.h"
+
+namespace kalto {
+
+class ViewedFile {
+public:
+    // False when the file cannot be mapped, is not of `kind`, or no longer has the N and
+    // n the open step read, or its length is not header + N records.
+    bool open(const std::string& path, DataFileKind kind, int32_t count, uint32_t frequencyCount);
+    void close();
+
+    bool isOpen() const { return mapping_.isOpen(); }
+    const std::string& path() const { return mapping_.path(); }
+    const DataFileLayout& layout() const { return *layout_; }
+    uint32_t frequencyCount() const { return frequencyCount_; }
+    const RecordSpan& records() const { return records_; }
+    const TimeIndex& index() const { return index_; }
+    // Byte offset of element `element` of a field in every record.
+    uint64_t fieldOffset(RecordFieldId id, uint32_t element = 0) const;
+    // False once the file on disk no longer has the mapped length: it must not be read.
+    bool unchangedOnDisk() const { return mapping_.unchangedOnDisk(); }
+    // Index and bookkeeping, beside the mapping itself.
+    size_t memoryBytes() const { return index_.memoryBytes(); }
+
+private:
+    MappedFile mapping_;
+    const DataFileLayout* layout_ = nullptr;
+    uint32_t frequencyCount_ = 0;
+    RecordSpan records_;
+    TimeIndex index_;
+};
+
+} // namespace kalto
