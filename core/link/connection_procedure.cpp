@@ -1,0 +1,120 @@
+#include "link/connection_procedure.h"
+#include <pthread.h>
+#include <cmath>
+#include <string>
+#include "link/channel_model.h"
+#include "link/command_codes.h"
+#include "link/ethernet_com.h"
+#include "link/mode_text.h"
+
+namespace kalto {
+
+namespace {
+void nameThread(const char* name) {
+    const std::string full(name);
+    pthread_setname_np(pthread_self(), full.substr(0, 15).c_str());
+}
+}
+
+ConnectionProcedure::ConnectionProcedure(EthernetCom& com) : com_(com) {}
+
+ConnectionProcedure::~ConnectionProcedure() {
+    finished_.waitFor(std::chrono::minutes(2));
+    joinAll();
+}
+
+void ConnectionProcedure::joinAll() {
+    for (auto* t : {&establish_, &radConnect_, &collect_})
+        if (t->joinable()) t->join();
+}
+
+bool ConnectionProcedure::Start() {
+    std::lock_guard lock(startMutex_);
+    if (running_) return false;
+    joinAll();
+    running_ = true;
+    connected_ = false;
+    done_.reset();
+    finished_.reset();
+    com_.display([](LinkDisplay& d) {
+        d.showResultsWindow();
+        d.setAutoConnect(true);
+    });
+    establish_ = std::thread([this] {
+        nameThread("EstablishCOMsThread");
+        TEstablishCOMs();
+    });
+    return true;
+}
+
+bool ConnectionProcedure::waitUntilFinished(std::chrono::milliseconds timeout) { return finished_.waitFor(timeout); }
+
+void ConnectionProcedure::TEstablishCOMs() {
+    com_.setLanTestMark(false);
+    com_.Run_Command_When_Idle(GET_PW_STATUS);
+    // Also without a bound socket the identity step runs, so that the failure is
+    // reported and the results window closes.
+    radConnect_ = std::thread([this] {
+        nameThread("ConnectToRadiometerThread");
+        TRadConnect();
+    });
+    collect_ = std::thread([this] {
+        nameThread("CollectConnectionResultsThread");
+        TCollectResults();
+    });
+}
+
+void ConnectionProcedure::TRadConnect() {
+    com_.display([](LinkDisplay& d) { d.showResultsAction(kResultsConnecting); });
+    bool connected = false;
+    if (com_.connectedNow()) {
+        const uint32_t before = com_.snapshot().identityReplies;
+        com_.Run_Command_When_Idle(IDENTITY);
+        com_.display([](LinkDisplay& d) { d.showCableText("LAN"); });
+        // Success needs the identity itself: a refused password or an occupied
+        // radiometer also lets the connection be made.
+        const LinkState state = com_.snapshot();
+        connected = state.identityReplies > before && state.linkUp && !state.clientBlocked;
+    }
+    const LinkState state = com_.snapshot();
+    if (connected) {
+        com_.display([&](LinkDisplay& d) {
+            d.showResultsOutcome(kResultsSuccess);
+            d.showStatusBar(kMessageConnected, std::string(kModeConnected));
+            d.setRadiometerActionsEnabled(true);
+            if (state.model.mainControllerResponding == 0) d.showMessage("Main controller not responding!");
+            if (state.model.positionerPresent == 0) d.showMessage("Positioner not responding!");
+            if (std::fabs(state.model.softwareVersion - kHostSoftwareVersion) > 0.001f)
+                d.showMessage("Software Version Mismatch!");
+        });
+    } else {
+        com_.display([](LinkDisplay& d) {
+            d.showResultsOutcome(kResultsFailure);
+            d.showStatusBar(kMessageConnectionFailed, std::string(kModeDisconnected));
+            d.setRadiometerActionsEnabled(false);
+        });
+    }
+    connected_ = connected;
+    done_.set();
+}
+
+void ConnectionProcedure::TCollectResults() {
+    done_.waitFor(std::chrono::minutes(5));
+    const bool connected = connected_;
+    const LinkState state = com_.snapshot();
+    const std::string uncalibrated = connected ? uncalibratedModulesMessage(state.model) : std::string();
+    com_.display([&](LinkDisplay& d) {
+        d.closeResultsWindow();
+        if (!connected) {
+            d.showMessage(kConnectionFailureMessage);
+            d.showStatusBar(kMessageConnectionFailed, std::string(kModeDisconnected));
+        } else if (!uncalibrated.empty()) {
+            d.showMessage(uncalibrated);
+        }
+        d.refreshMeasurementState();
+    });
+    running_ = false;
+    finished_.set();
+}
+
+} // namespace kalto

@@ -1,0 +1,48 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include "link/lan_frame.h"
+
+namespace kalto {
+
+class EthernetCom;
+
+// The LAN client thread: waits for the command event, performs one exchange per
+// queued command (its own TCP connection, one request, one reply, close) and hands the
+// reply to the command's handler. Its send and receive buffers are allocated once when
+// the thread starts and live as long as it runs.
+class TEthernetClient {
+public:
+    static constexpr const char* kThreadName = "TCP_IP_Client_Thread";
+
+    TEthernetClient(EthernetCom& com, const std::atomic<bool>& stop, int wakeFd);
+    void run();
+
+private:
+    enum class Wait { Ready, TimedOut, Stopped };
+
+    void serveOne();
+    // Connects (non-blocking, bounded wait); returns whether the connection was made.
+    bool connectTo(int fd, uint32_t address, uint16_t port);
+    // Sends the request, receives the reply as far as its layout needs; returns the
+    // number of bytes received, -1 for a failed or timed-out exchange without bytes.
+    long exchange(int fd, uint8_t code, size_t requestLength, DecodedReply& decoded);
+    void dispatch(uint8_t code, const DecodedReply& decoded);
+    void afterBindFailure(int errorNumber, uint32_t hostAddress);
+    void afterConnectionFailure();
+    void armRetry();
+    Wait waitFor(int fd, short events, std::chrono::milliseconds timeout);
+    bool pause(std::chrono::milliseconds duration); // false when stopped meanwhile
+
+    EthernetCom& com_;
+    const std::atomic<bool>& stop_;
+    int wakeFd_;
+    std::vector<uint8_t> send_;
+    std::unique_ptr<uint8_t[]> receive_;
+    bool hostIpMessageShown_ = false;
+};
+
+} // namespace kalto
