@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <algorithm>
+#include "common/byte_writer.h"
+#include "viewers/curve_drawing.h"
+
+namespace kalto {
+namespace {
+
+// What reaches the screen, per curve: the pixels of the spans (order among spans of
+// one colour does not matter, they are whole-pixel fills) and the segments in order.
+constexpr size_t kWidth = 700, kHeight = 400;
+
+struct Picture {
+    struct Curve {
+        std::vector<uint8_t> spanPixels = std::vector<uint8_t>(kWidth * kHeight, 0); // column-major
+        std::vector<std::array<double, 4>> segments;
+        bool operator==(const Curve&) const = default;
+    };
+    std::map<int, Curve> curves;
+    bool operator==(const Picture&) const = default;
+};
+
+class RecordingSink final : public CurveSink {
+public:
+    Picture picture;
+    std::vector<int> curveOrder;
+    size_t primitives = 0;
+    void beginCurve(int curve) override {
+        current_ = curve;
+        curveOrder.push_back(curve);
+    }
+    void span(int column, int row0, int row1) override {
+        ASSERT_LE(row0, row1);
+        ++primitives;
+        auto& px = picture.curves[current_].spanPixels;
+        for (int r = row0; r <= row1; ++r) px[size_t(column) * kHeight + size_t(r)] = 1;
+    }
+    void segment(double x0, double y0, double x1, double y1) override {
+        ++primitives;
+        picture.curves[current_].segments.push_back({x0, y0, x1, y1});
+    }
+
+private:
+    int current_ = -1;
+};
+
+// Every point drawn: the rule applied to each pair of consecutive points.
+void drawEveryPoint(const RecordSpan& records, RecordRange range, const LinearMap& x, const SubSampling& s,
+                    std::span<const CurveSeries> series, const PlotClip& clip, CurveSink& sink) {
+    for (const CurveSeries& c : series) {
+        sink.beginCurve(c.curve);
+        bool have = false;
+        int64_t lastColumn = 0;
+        double lastY = 0;
+        for (uint64_t i = range.first; i < range.stop; ++i)
+            for (uint32_t k = 0; k < s.count; ++k) {
+                const int64_t column = columnOf(x(records.time(i) + k * s.spacing));
+                const double y = c.y(records.value(i, c.offset + k * s.strideBytes));
+                if (!std::isfinite(y)) {
+                    have = false;
+                    continue;
+                }
+                if (have) {
+                    if (column == lastColumn) drawSpan(column, lastY, y, clip, sink);
+                    else drawSegment(lastColumn, lastY, column, y, clip, sink);
+                }
+                have = true;
+                lastColumn = column;
+                lastY = y;
+            }
+    }
+}
+
+struct Fixture {
+    std::vector<uint8_t> bytes;
+    RecordSpan records;
+};
+
+// Records: time, then `values` floats.
+Fixture makeRecords(const std::vector<int32_t>& times, uint32_t values, std::mt19937& rng, bool withGaps) {
+    std::normal_distribution<float> noise(0, 30);
+    std::uniform_int_distribution<int> gap(0, 200);
+    ByteWriter w;
+    for (size_t i = 0; i < times.size(); ++i) {
+        w.i32(times[i]);
+        for (uint32_t v = 0; v < values; ++v)
+            w.f32(withGaps && gap(rng) == 0 ? NAN : 150.0f + 40.0f * std::sin(float(i) * 0.01f + v) + noise(rng));
+    }
+    Fixture f;
+    f.bytes = w.take();
+    f.records = *RecordSpan::over(f.bytes, 0, 4 + 4 * values, times.size());
+    return f;
+}
+
+std::vector<int32_t> unsortedTimes(std::mt19937& rng, size_t count) {
+    std::vector<int32_t> t(count);
+    for (size_t i = 0; i < count; ++i) t[i] = int32_t(i);
+    // A stretch joined out of order, and a few records that step back.
+    for (size_t i = count / 2; i < count / 2 + count / 10; ++i) t[i] = int32_t(i - count / 3);
+    std::uniform_int_distribution<size_t> at(0, count - 1);
+    for (int j = 0; j < 20; ++j) t[at(rng)] -= 50;
+    return t;
+}
+
+const ChartGeometry kChart{600, 330, 50, 30};
+
+TEST(CurveDrawing, ReducedPictureEqualsEveryPointOnUnsortedTimes) {
+    std::mt19937 rng(3);
+    const auto times = unsortedTimes(rng, 20000);
+    const Fixture f = makeRecords(times, 4, rng, true);
+    const struct {
+        double start, end;
+    } views[] = {{0, 19999}, {5000, 5200}, {9000, 12000}, {-500, 40000}, {100, 100}};
+    for (const auto& v : views) {
+        const RecordRange range = walkViewRange(f.records, v.start, v.end);
+        const LinearMap x = xMapOf(TimeScale{v.start, v.end, kChart});
+        const LinearMap y = yMapOf(ValueScale{100, 200, kChart});
+        const CurveSeries series[] = {{0, 4, y}, {1, 8, y}, {2, 12, y}, {3, 16, y}};
+        RecordingSink reduced, full;
+        drawCurves(f.records, range, x, SubSampling{}, series, plotClipOf(kChart), reduced);
+        drawEveryPoint(f.records, range, x, SubSampling{}, series, plotClipOf(kChart), full);
+        EXPECT_EQ(reduced.picture, full.picture) << v.start << ".." << v.end;
+        EXPECT_EQ(reduced.curveOrder, (std::vector<int>{0, 1, 2, 3}));
+        if (range.size() > 10000) EXPECT_LT(reduced.primitives * 10, full.primitives);
+    }
+}
+
+TEST(CurveDrawing, SubSamplesAreDrawnAtTheirOwnTimes) {
+    // TRK-like records: two series of 100 interleaved sub-samples, every 10th drawn.
+    std::mt19937 rng(5);
+    std::vector<int32_t> times(300);
+    for (int i = 0; i < 300; ++i) times[size_t(i)] = 1000 + i;
+    std::swap(times[40], times[200]);
+    const Fixture f = makeRecords(times, 200, rng, false);
+    const SubSampling every10{10, 10 * 2 * 4, 0.1};
+    const LinearMap x = xMapOf(TimeScale{1000, 1030, kChart});
+    const LinearMap y = yMapOf(ValueScale{0, 300, kChart});
+    const CurveSeries series[] = {{0, 4, y}, {1, 8, y}};
+    const RecordRange range = walkViewRange(f.records, 1000, 1030);
+    RecordingSink reduced, full;
+    drawCurves(f.records, range, x, every10, series, plotClipOf(kChart), reduced);
+    drawEveryPoint(f.records, range, x, every10, series, plotClipOf(kChart), full);
+    EXPECT_EQ(reduced.picture, full.picture);
+    EXPECT_GT(reduced.picture.curves[0].segments.size(), 250u); // 30 s * 10 points, 18 px apart
+}
+
+TEST(CurveDrawing, TooManyPrimitivesDrawsCurveByCurveWithTheSamePicture) {
+    std::mt19937 rng(11);
+    std::vector<int32_t> zigzag(5000);
+    for (size_t i = 0; i < zigzag.size(); ++i) zigzag[i] = int32_t(i % 2 ? 4000 - i % 4000 : i);
+    const Fixture f = makeRecords(zigzag, 3, rng, false);
+    const LinearMap x = xMapOf(TimeScale{0, 5000, kChart});
+    const LinearMap y = yMapOf(ValueScale{100, 200, kChart});
+    const CurveSeries series[] = {{7, 4, y}, {8, 8, y}, {9, 12, y}};
+    const RecordRange range{0, zigzag.size()};
+    RecordingSink buffered, direct;
+    drawCurves(f.records, range, x, SubSampling{}, series, plotClipOf(kChart), buffered);
+    drawCurves(f.records, range, x, SubSampling{}, series, plotClipOf(kChart), direct, 100);
+    EXPECT_EQ(buffered.picture, direct.picture);
+    EXPECT_EQ(direct.curveOrder, (std::vector<int>{7, 8, 9}));
+}
+
+TEST(CurveDrawing, SeriesOutsideTheRecordAreRefused) {
+    std::mt19937 rng(1);
+    const Fixture f = makeRecords({1, 2, 3}, 2, rng, false);
+    const LinearMap y{};
+    const CurveSeries ok[] = {{0, 8, y}};
+    const CurveSeries beyond[] = {{0, 8, y}, {1, 10, y}};
+    RecordingSink sink;
+    EXPECT_TRUE(drawCurves(f.records, {0, 3}, LinearMap{}, SubSampling{}, ok, plotClipOf(kChart), sink));
+    EXPECT_FALSE(drawCurves(f.records, {0, 3}, LinearMap{}, SubSampling{}, beyond, plotClipOf(kChart), sink));
+    EXPECT_FALSE(drawCurves(f.records, {0, 3}, LinearMap{}, SubSampling{2, 4, 0.5}, ok, plotClipOf(kChart), sink));
+}
+
+struct SpanCase {
+    int64_t column;
+    double a, b;
+    bool drawn;
+    int row0, row1;
+};
+
+TEST(CurveDrawing, SpansAreClippedToThePlot) {
+    const PlotClip clip{50, 0, 600, 300};
+    const SpanCase cases[] = {
+        {100, 10.2, 20.9, true, 10, 20},
+        {100, 20.9, 10.2, true, 10, 20},
+        {100, -40, 5, true, 0, 5},
+        {100, 290, 1e300, true, 290, 299},
+        {100, -5, -1, false, 0, 0},
+        {49, 10, 20, false, 0, 0},
+        {600, 10, 20, false, 0, 0},
+        {599, 300, 400, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        RecordingSink sink;
+        sink.beginCurve(0);
+        drawSpan(c.column, c.a, c.b, clip, sink);
+        ASSERT_EQ(sink.primitives, c.drawn ? 1u : 0u) << c.column << " " << c.a << " " << c.b;
+        if (!c.drawn) continue;
+        const auto& px = sink.picture.curves[0].spanPixels;
+        const auto column = px.begin() + c.column * kHeight;
+        const auto first = std::find(column, column + kHeight, 1);
+        EXPECT_EQ(first - column, c.row0);
+        EXPECT_EQ(std::find(first, column + kHeight, 0) - column - 1, c.row1);
+    }
+}
+
+TEST(CurveDrawing, SegmentsAreCutAtTheBorders) {
+    double x0 = 0, y0 = 150, x1 = 200, y1 = 150;
+    ASSERT_TRUE(clipSegment(x0, y0, x1, y1, 50, 0, 600, 300));
+    EXPECT_EQ(x0, 50);
+    EXPECT_EQ(x1, 200);
+    x0 = 100, y0 = -100, x1 = 100, y1 = 400;
+    ASSERT_TRUE(clipSegment(x0, y0, x1, y1, 50, 0, 600, 300));
+    EXPECT_EQ(y0, 0);
+    EXPECT_EQ(y1, 300);
+    x0 = 0, y0 = 0, x1 = 40, y1 = 300;
+    EXPECT_FALSE(clipSegment(x0, y0, x1, y1, 50, 0, 600, 300));
+}
+
+class RecordingStrip final : public StripSink {
+public:
+    std::vector<int> columns = std::vector<int>(700, -1);
+    void fill(int c0, int c1, bool raining) override {
+        for (int c = c0; c < c1; ++c) columns[size_t(c)] = raining ? 1 : 0;
+    }
+};
+
+TEST(RainStrip, LastRecordToReachAColumnDecidesItsColour) {
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> rain(0, 6);
+    for (double span : {100.0, 3000.0, 60000.0}) {
+        const auto times = unsortedTimes(rng, 30000);
+        ByteWriter w;
+        for (int32_t t : times) w.i32(t).f32(rain(rng) == 0 ? 1.0f : 0.0f);
+        const auto bytes = w.take();
+        const RecordSpan records = *RecordSpan::over(bytes, 0, 8, times.size());
+        const PlotClip clip = plotClipOf(kChart);
+        const LinearMap x = xMapOf(TimeScale{1000, 1000 + span, kChart});
+        const RecordRange range = walkViewRange(records, 1000, 1000 + span);
+        RecordingStrip reduced, full;
+        drawRainStrip(records, range, x, 4, clip, reduced);
+        for (uint64_t i = range.first; i < range.stop; ++i) {
+            const int64_t column = columnOf(x(records.time(i)));
+            int64_t next = 0;
+            const bool hasNext = i + 1 < range.stop;
+            if (hasNext) next = columnOf(x(records.time(i + 1)));
+            const ColumnStretch s = stripStretch(column, hasNext ? &next : nullptr);
+            const int64_t from = std::max<int64_t>(s.from, clip.left), to = std::min<int64_t>(s.to, clip.right);
+            if (from < to) full.fill(int(from), int(to), isRaining(records.value(i, 4)));
+        }
+        EXPECT_EQ(reduced.columns, full.columns) << span;
+    }
+    EXPECT_TRUE(isRaining(1.0f));
+    EXPECT_TRUE(isRaining(0.5f));
+    EXPECT_FALSE(isRaining(0.49f));
+}
+
+} // namespace
+} // namespace kalto
