@@ -34,8 +34,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParkedNames, CarryTheirFinalName) {
     EXPECT_EQ(parkedFileName(7, "MEAS_240506_070809.BRT"), "PARKED_007_MEAS_240506_070809.BRT");
     EXPECT_EQ(finalNameOfParked("PARKED_007_MEAS_240506_070809.BRT"), "MEAS_240506_070809.BRT");
-    for (const char* other : {"TMP.BRT", "PARKED_.BRT", "PARKED_x1_A.BRT", "PARKED_12", "ASCII_BRT.TMP"})
+    EXPECT_EQ(parkedSequence("PARKED_007_MEAS_240506_070809.BRT"), 7);
+    EXPECT_EQ(parkedSequence("PARKED_1234_A.HKD"), 1234);
+    for (const char* other :
+         {"TMP.BRT", "PARKED_.BRT", "PARKED_x1_A.BRT", "PARKED_12", "PARKED_12_", "PARKED_99999999_A.BRT", "ASCII_BRT.TMP"}) {
         EXPECT_EQ(finalNameOfParked(other), "") << other;
+        EXPECT_EQ(parkedSequence(other), 0) << other;
+    }
 }
 
 TEST(RecoveredNames, TellTheFirstRecordTime) {

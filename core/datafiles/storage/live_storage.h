@@ -1,0 +1,106 @@
+#pragma once
+// The file side of the live measurement data: every BRT sample, TRK block and HKD sample
+// is appended to its temporary file and handed to the live history rings; a new-file
+// notice, the hourly TRK rollover and the end of the measurement finish the temporary
+// files into the data directory under their final names.
+//
+// All calls come from the user-interface thread (the LAN thread reaches it through the
+// UiBridge), so the storage keeps no lock of its own.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+#include "common/clock.h"
+#include "datafiles/storage/data_file_finisher.h"
+#include "datafiles/storage/data_file_names.h"
+#include "datafiles/storage/temp_file_rescue.h"
+#include "datafiles/temp_data_files.h"
+
+namespace kalto {
+
+class LiveCharts;
+
+struct StorageSettings {
+    StorageDirectories dirs;
+    bool autoAscii = false; // ASCII copies of every finished file
+    bool circular = false;  // the receivers are circularly polarised (ASCII column headers)
+};
+
+class LiveStorage {
+public:
+    // charts: the rings fed after each append (nullptr: none). clock: the host UTC clock
+    // the time-stamp suffixes are read from (nullptr: hostClock()).
+    LiveStorage(Files& files, TempDataFiles& temp, LiveCharts* charts = nullptr, const Clock* clock = nullptr);
+
+    void setSettings(const StorageSettings& settings);
+    const StorageSettings& settings() const { return settings_; }
+    // The channel model's frequencies, written into the header of each new file.
+    void setFrequencies(std::span<const float> frequencies);
+    void setStoredListener(StoredListener listener) { stored_ = std::move(listener); }
+
+    // Start-up, before any measurement data is handled: temporary data files that still
+    // hold samples go to the data directory (see rescueTemporaryDirectory).
+    std::vector<RescuedFile> Recover_Temp_Files();
+
+    // A measurement batch was transferred: files still pending are finished, any other
+    // samples in the temporary directory rescued, then the temporary directory is
+    // emptied of everything that holds no data, and the temporary-file flags cleared.
+    void Batch_Transferred();
+
+    // The reply announced new data files: all three kinds begin a new file with their
+    // next sample. duration -1: unlimited (no time-stamp suffix).
+    void New_File_Notice(const std::string& baseName, int32_t duration);
+
+    // values: 2n temperatures, elevation, azimuth.
+    void Monitor_BRT(int32_t time, std::span<const float> values);
+    // values: 100 sub-samples of 2n temperatures (kelvin).
+    void Monitor_TRK(int32_t time, std::span<const float> values, float elevation, float azimuth);
+    // values: the 2n + 4 housekeeping values.
+    void Monitor_HKD(int32_t time, std::span<const float> values);
+
+    // The measurement ended: finishes BRT, TRK and HKD in that order, each under its
+    // current final name and only when its temporary file exists.
+    void Close_Data_Files();
+
+    std::string currentFinalName(DataFileKind kind) const { return state(kind).finalName; }
+    bool temporaryFileFlag(DataFileKind kind) const { return state(kind).temporaryFile; }
+    bool newFileRequested(DataFileKind kind) const { return state(kind).newFileRequest; }
+    std::string baseName() const { return baseName_; }
+    int32_t duration() const { return duration_; }
+    // The first full hour after the first block of the current TRK file.
+    int32_t trkHourBoundary() const { return trkBoundary_; }
+
+    static constexpr const char* kRoutine = "KALTO_Main --> TForm1::Monitor_Data";
+
+private:
+    struct KindState {
+        std::string finalName;
+        bool temporaryFile = false;
+        bool newFileRequest = false;
+    };
+    KindState& state(DataFileKind kind);
+    const KindState& state(DataFileKind kind) const;
+
+    void finish(DataFileKind kind);
+    // Finishes the current file of `kind` and starts a new temporary one for samples of
+    // n receivers; rollover as for finalDataFileName.
+    void startFile(DataFileKind kind, size_t n, int rollover);
+    std::vector<float> headerFrequencies(size_t n) const;
+
+    Files& files_;
+    TempDataFiles& temp_;
+    LiveCharts* charts_;
+    const Clock& clock_;
+    DataFileFinisher finisher_;
+    StorageSettings settings_;
+    StoredListener stored_;
+    std::vector<float> frequencies_;
+
+    std::string baseName_;
+    int32_t duration_ = kUnlimitedDuration;
+    KindState brt_, trk_, hkd_;
+    int32_t trkBoundary_ = 0;
+    int trkRollovers_ = 0;
+};
+
+} // namespace kalto
