@@ -53,11 +53,12 @@ constexpr NumericField kFields[] = {
 
 EntryOutcome applyAngleRule(const EntryRule& rule, std::string_view text) {
     const double typed = leadingFloat(text);
-    // Away from zero for both signs: truncation toward zero must not cost a typed
-    // negative value its last decimal (-12.3 stays -12.3).
-    const double nudged = typed + (typed < 0 ? -kAngleNudge : kAngleNudge);
-    if (nudged >= rule.low && nudged <= rule.high) {
-        const double value = std::trunc(nudged * 10.0) * 0.1 + 0.0; // + 0.0: no "-0.0"
+    // The range is checked on the value nudged upwards (so 90 passes 90.0002 and 360 does
+    // not pass 360). The truncation nudges the magnitude instead: truncating toward zero
+    // after an upward nudge would turn a typed -12.3 into -12.2.
+    if (typed + kAngleNudge >= rule.low && typed + kAngleNudge <= rule.high) {
+        const double magnitude = std::trunc((std::fabs(typed) + kAngleNudge) * 10.0) * 0.1;
+        const double value = (typed < 0 ? -magnitude : magnitude) + 0.0; // + 0.0: no "-0.0"
         return {cformat(rule.format, value), value, true};
     }
     switch (rule.outOfRange) {

@@ -43,8 +43,8 @@ struct NumericField {
 };
 
 constexpr int kMaxDuration = 40000;
-// Angles are moved this far away from zero before the range check and the truncation,
-// so that a typed 12.3 (held as 12.2999...) stays 12.3.
+// Angles are moved this far before the range check and the truncation, so that a typed
+// 12.3 (held as 12.2999...) stays 12.3.
 constexpr double kAngleNudge = 0.0001;
 
 std::span<const NumericField> numericFields();

@@ -53,4 +53,12 @@ inline float floatAt(const std::vector<uint8_t>& bytes, size_t offset) {
     return v;
 }
 
+// The offset of the first byte where two files differ, or -1 when they are equal.
+inline long firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<long>(i);
+    return a.size() == b.size() ? -1 : static_cast<long>(n);
+}
+
 } // namespace kalto::measdef_test
