@@ -1,0 +1,135 @@
+#include "gui/viewers/chart_painting.h"
+
+#include <QFont>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+#include "common/cformat.h"
+
+namespace kalto {
+
+namespace {
+
+const QColor kGridColour(160, 160, 160);
+const QColor kTextColour(0, 0, 0);
+constexpr int kLabelPointSize = 7;
+
+QFont labelFont() {
+    QFont f;
+    f.setPointSize(kLabelPointSize);
+    return f;
+}
+
+void dottedPen(QPainter& p) {
+    QPen pen(kGridColour);
+    pen.setStyle(Qt::DotLine);
+    pen.setWidth(0);
+    p.setPen(pen);
+}
+
+} // namespace
+
+PainterCurveSink::PainterCurveSink(QPainter& painter, std::function<QColor(int)> colourOf)
+    : painter_(painter), colourOf_(std::move(colourOf)) {}
+
+void PainterCurveSink::beginCurve(int curve) {
+    colour_ = colourOf_(curve);
+    painter_.setPen(QPen(colour_, 1.0));
+}
+
+void PainterCurveSink::span(int column, int row0, int row1) {
+    painter_.fillRect(QRect(column, row0, 1, row1 - row0 + 1), colour_);
+}
+
+void PainterCurveSink::segment(double x0, double y0, double x1, double y1) {
+    painter_.drawLine(QLineF(x0, y0, x1, y1));
+}
+
+void PainterStripSink::fill(int column0, int column1, bool raining) {
+    painter_.fillRect(QRect(column0, top_, column1 - column0, height_),
+                      toQColor(raining ? kRainColour : kDryColour));
+}
+
+QImage blankChart(const ChartGeometry& g) {
+    QImage image(std::max(g.width, 1), std::max(g.height, 1), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+void beginPlot(QPainter& p, const ChartGeometry& g) {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setClipRect(QRect(g.leftMargin, 0, std::max(g.plotWidth(), 0), std::max(g.plotHeight(), 0)));
+}
+
+void endPlot(QPainter& p, const ChartGeometry& g) {
+    p.setClipping(false);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(kTextColour, 0));
+    p.drawRect(QRect(g.leftMargin, 0, std::max(g.plotWidth() - 1, 0), std::max(g.plotHeight() - 1, 0)));
+}
+
+TickLabel floatLabel(const char* format) {
+    return [format](double v) { return QString::fromStdString(cformat(format, v)); };
+}
+
+TickLabel integerLabel(const char* format) {
+    return [format](double v) { return QString::fromStdString(cformat(format, int(std::lround(v)))); };
+}
+
+void drawValueAxis(QPainter& p, const ChartGeometry& g, const std::vector<double>& ticks, double bottom, double top,
+                   const TickLabel& label, const char* title) {
+    const ValueScale scale{bottom, top, g};
+    p.setFont(labelFont());
+    const int textHeight = p.fontMetrics().height();
+    for (double v : ticks) {
+        const int y = int(std::lround(scale.y(v)));
+        if (y < 0 || y >= g.plotHeight()) continue;
+        dottedPen(p);
+        p.drawLine(g.leftMargin, y, g.width - 1, y);
+        p.setPen(kTextColour);
+        const int labelY = std::clamp(y - textHeight / 2, 0, std::max(g.plotHeight() - textHeight, 0));
+        p.drawText(QRect(12, labelY, g.leftMargin - 15, textHeight), Qt::AlignRight | Qt::AlignVCenter, label(v));
+    }
+    p.save();
+    p.setPen(kTextColour);
+    p.translate(0, g.plotHeight());
+    p.rotate(-90);
+    p.drawText(QRect(0, 0, std::max(g.plotHeight(), 0), textHeight), Qt::AlignCenter, QString::fromLatin1(title));
+    p.restore();
+}
+
+void drawTimeGrid(QPainter& p, const ChartGeometry& g, const TimeTicks& ticks, double start, double end) {
+    const TimeScale scale{start, end, g};
+    dottedPen(p);
+    for (int64_t t : ticks.values) {
+        const int x = int(std::lround(scale.x(double(t))));
+        if (x >= g.leftMargin && x < g.width) p.drawLine(x, 0, x, g.plotHeight() - 1);
+    }
+}
+
+void drawTimeAxis(QPainter& p, const ChartGeometry& g, const TimeTicks& ticks, double start, double end) {
+    drawTimeGrid(p, g, ticks, start, end);
+    const TimeScale scale{start, end, g};
+    p.setFont(labelFont());
+    p.setPen(kTextColour);
+    const int rowHeight = std::max(g.bottomMargin / 2, 1);
+    const int timeRow = g.plotHeight();
+    const int dateRow = timeRow + rowHeight;
+    p.drawText(QRect(0, timeRow, g.leftMargin - 4, rowHeight), Qt::AlignRight | Qt::AlignVCenter,
+               QString::fromLatin1(kTimeRowTitle));
+    p.drawText(QRect(0, dateRow, g.leftMargin - 4, rowHeight), Qt::AlignRight | Qt::AlignVCenter,
+               QString::fromLatin1(kDateRowTitle));
+    const int labelWidth = p.fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 4;
+    for (int64_t t : ticks.values) {
+        const int x = int(std::lround(scale.x(double(t))));
+        if (x < g.leftMargin || x >= g.width) continue;
+        const int left = std::clamp(x - labelWidth / 2, g.leftMargin, std::max(g.width - labelWidth, g.leftMargin));
+        p.drawText(QRect(left, timeRow, labelWidth, rowHeight), Qt::AlignCenter,
+                   QString::fromStdString(axisTimeLabel(t)));
+        p.drawText(QRect(left, dateRow, labelWidth, rowHeight), Qt::AlignCenter,
+                   QString::fromStdString(axisDateLabel(t)));
+    }
+}
+
+} // namespace kalto

@@ -1,0 +1,62 @@
+#pragma once
+// QPainter side of the viewer charts: the curve and strip sinks that turn the core's
+// primitives into pixels, and the axes, grids and labels.
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <vector>
+
+#include "viewers/axis_rules.h"
+#include "viewers/curve_drawing.h"
+#include "viewers/viewer_texts.h"
+
+namespace kalto {
+
+inline QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+// Spans are whole-pixel fills and segments anti-aliased lines of one pixel, in the
+// colour the curve number maps to.
+class PainterCurveSink final : public CurveSink {
+public:
+    PainterCurveSink(QPainter& painter, std::function<QColor(int)> colourOf);
+    void beginCurve(int curve) override;
+    void span(int column, int row0, int row1) override;
+    void segment(double x0, double y0, double x1, double y1) override;
+
+private:
+    QPainter& painter_;
+    std::function<QColor(int)> colourOf_;
+    QColor colour_;
+};
+
+class PainterStripSink final : public StripSink {
+public:
+    PainterStripSink(QPainter& painter, int top, int height) : painter_(painter), top_(top), height_(height) {}
+    void fill(int column0, int column1, bool raining) override;
+
+private:
+    QPainter& painter_;
+    int top_;
+    int height_;
+};
+
+// A chart image: white, anti-aliased, the plot area clipped for the curves.
+QImage blankChart(const ChartGeometry& g);
+void beginPlot(QPainter& p, const ChartGeometry& g);
+void endPlot(QPainter& p, const ChartGeometry& g);
+
+// Value axis: dotted grid lines at the ticks across the plot, labels left of the plot,
+// the title written upwards along the left edge.
+using TickLabel = std::function<QString(double)>;
+TickLabel floatLabel(const char* format); // "%6.1f", "%4.0f", "%5.3f"
+TickLabel integerLabel(const char* format); // "%d"
+void drawValueAxis(QPainter& p, const ChartGeometry& g, const std::vector<double>& ticks, double bottom, double top,
+                   const TickLabel& label, const char* title);
+// Time axis in the bottom margin: rows "Ti:" and "Da:" with the time and date of each
+// tick, and dotted grid lines across the plot.
+void drawTimeAxis(QPainter& p, const ChartGeometry& g, const TimeTicks& ticks, double start, double end);
+// Grid lines only (charts that share the time axis of another chart).
+void drawTimeGrid(QPainter& p, const ChartGeometry& g, const TimeTicks& ticks, double start, double end);
+
+} // namespace kalto
