@@ -1,0 +1,53 @@
+// kalto-tool info: what a data file is, how many samples it holds and whether it is
+// consistent, for each file named.
+#include <cstdio>
+#include "app/work_dirs.h"
+#include "command.h"
+#include "datafiles/data_file_info.h"
+
+namespace kalto::tool {
+
+namespace {
+
+constexpr const char* kUsage = "info FILE...";
+
+void printTime(const char* label, const CalendarTime& t) {
+    std::printf("%s: %04d-%02d-%02d %02d:%02d:%02d\n", label, t.year, t.month, t.day, t.hour, t.minute, t.second);
+}
+
+int runInfo(const CommandContext& context) {
+    if (context.args.empty()) {
+        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
+        return 1;
+    }
+    files().setLogDirectory(WorkDirs::below(context.workdir).log);
+    int status = 0;
+    bool first = true;
+    for (const auto& path : context.args) {
+        const DataFileSummary s = summarizeDataFile(files(), path);
+        if (!s.exists) {
+            std::fprintf(stderr, "kalto-tool info: cannot open '%s'\n", path.c_str());
+            status = 1;
+            continue;
+        }
+        if (!first) std::printf("\n");
+        first = false;
+        std::printf("File: %s\n", path.c_str());
+        std::printf("Kind: %s\n", kindName(s.kind));
+        std::printf("Samples: %d\n", s.count);
+        if (s.kind == DataFileKind::BRT || s.kind == DataFileKind::TRK || s.kind == DataFileKind::HKD)
+            std::printf("Frequencies: %u\n", s.frequencyCount);
+        std::printf("Consistent: %s\n", s.consistent ? "yes" : "no");
+        if (s.consistent) {
+            printTime("First", s.first);
+            printTime("Last", s.last);
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+KALTO_TOOL_COMMAND(info, "info", kUsage, runInfo);
+
+} // namespace kalto::tool
