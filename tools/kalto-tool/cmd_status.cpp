@@ -1,0 +1,158 @@
+// kalto-tool status: connects to the radiometer PC like the main window does (password
+// status, identity, one status request) and prints the main window's status lines.
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+#include "app/config_file.h"
+#include "app/work_dirs.h"
+#include "command.h"
+#include "common/cp1252.h"
+#include "common/ipv4.h"
+#include "common/leading_number.h"
+#include "fileio/files.h"
+#include "link/command_codes.h"
+#include "link/connection_procedure.h"
+#include "link/ethernet_com.h"
+#include "link/host_address.h"
+#include "link/mode_text.h"
+#include "link/password_checksum.h"
+#include "link/status_report.h"
+
+namespace kalto::tool {
+
+namespace {
+
+constexpr const char* kUsage = "status --radiometer HOST[:PORT] [--password TEXT]";
+
+// What the main window would show, kept as texts. Display steps arrive one at a time.
+class StatusLines final : public LinkDisplay {
+public:
+    void showConnectionText(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        connection_ = text;
+    }
+    void showMessage(const std::string& text) override { note(text); }
+    void showAlert(const std::string& text) override { note(text); }
+    void showWrongPassword() override { note("Your user password is not correct!"); }
+    void showStatusBar(const std::string&, const std::string& mode) override {
+        std::lock_guard lock(mutex_);
+        mode_ = mode;
+    }
+    void showStatus(const LinkState& state) override { followMode(state); }
+    void refreshMeasurementState() override {}
+    void followMode(const LinkState& state) {
+        std::lock_guard lock(mutex_);
+        if (const auto text = modeFieldText(state.status.operatingMode)) mode_ = std::string(*text);
+    }
+
+    std::string connection() const {
+        std::lock_guard lock(mutex_);
+        return connection_;
+    }
+    std::string mode() const {
+        std::lock_guard lock(mutex_);
+        return mode_;
+    }
+    std::vector<std::string> messages() const {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+private:
+    void note(const std::string& text) {
+        std::lock_guard lock(mutex_);
+        messages_.push_back(text);
+    }
+    mutable std::mutex mutex_;
+    std::string connection_ = "TCP / IP: ";
+    std::string mode_ = std::string(kModeDisconnected);
+    std::vector<std::string> messages_;
+};
+
+struct Target {
+    uint32_t address = 0;
+    uint16_t port = 7777;
+};
+
+bool parseTarget(const std::string& text, Target& target) {
+    std::string host = text;
+    const auto colon = text.rfind(':');
+    if (colon != std::string::npos) {
+        host = text.substr(0, colon);
+        const std::string portText = text.substr(colon + 1);
+        const int port = leadingInt(portText);
+        if (portText.empty() || port < 1 || port > 65535) return false;
+        target.port = static_cast<uint16_t>(port);
+    }
+    if (const auto word = ipv4FromText(host)) {
+        target.address = *word;
+        return true;
+    }
+    const auto resolved = resolveIpv4Addresses(host, 1);
+    if (resolved.empty()) return false;
+    target.address = resolved.front();
+    return true;
+}
+
+TemperatureUnit configuredUnit(const std::string& workdir) {
+    HostConfig config;
+    const WorkDirs dirs = WorkDirs::below(workdir);
+    Files quietFiles(dirs.log);
+    loadConfig(quietFiles, dirs, config);
+    return temperatureUnitFromSetting(config.temperatureUnit);
+}
+
+int fail(const StatusLines& lines) {
+    std::printf("%s\n", lines.connection().c_str());
+    for (const auto& message : lines.messages()) std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+}
+
+int runStatus(const CommandContext& context) {
+    std::string radiometer;
+    std::string password;
+    const auto& args = context.args;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--radiometer" && i + 1 < args.size()) radiometer = args[++i];
+        else if (args[i] == "--password" && i + 1 < args.size()) password = args[++i];
+        else {
+            std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
+            return 1;
+        }
+    }
+    Target target;
+    if (radiometer.empty() || !parseTarget(radiometer, target)) {
+        std::fprintf(stderr, "kalto-tool status: no usable radiometer address in '%s'\n", radiometer.c_str());
+        return 1;
+    }
+
+    StatusLines lines;
+    EthernetCom com;
+    com.setDisplay(&lines);
+    com.setRadiometerAddress(target.address, target.port);
+    com.setUserPasswordChecksum(password.empty() ? 0 : networkPasswordChecksum(utf8ToCp1252(password)));
+    com.Start_LAN_Client();
+
+    ConnectionProcedure procedure(com);
+    procedure.Start();
+    procedure.waitUntilFinished(std::chrono::minutes(2));
+    if (!procedure.connected()) return fail(lines);
+
+    const uint32_t before = com.snapshot().statusReplies;
+    com.Run_Command_When_Idle(GET_GROUP_INFO);
+    LinkState state = com.snapshot();
+    com.Stop_LAN_Client();
+    if (state.statusReplies == before) return fail(lines);
+
+    lines.followMode(state);
+    for (const auto& [label, text] : statusReport(state, configuredUnit(context.workdir), lines.mode()))
+        std::printf("%s: %s\n", label.c_str(), text.c_str());
+    return 0;
+}
+
+} // namespace
+
+KALTO_TOOL_COMMAND(status, "status", kUsage, runStatus);
+
+} // namespace kalto::tool
