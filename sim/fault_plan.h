@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <set>
+
+namespace kalto::sim {
+
+// Faults a reply may suffer, for tests and for training operators on a misbehaving link.
+struct FaultSwitches {
+    bool refuseConnections = false;
+    double replyDelaySeconds = 0; // > 0: hold every reply that long (the host gives up at 10 s)
+    bool closeWithoutReply = false;
+    bool wrongFirstByte = false;
+    bool splitReply = false;      // send the reply in two TCP segments
+    std::set<uint8_t> onlyCommands; // empty: every command
+    int count = -1;                 // how many requests suffer; -1: all of them
+};
+
+// What happens to one reply.
+struct FaultDecision {
+    double delaySeconds = 0;
+    bool closeWithoutReply = false;
+    bool wrongFirstByte = false;
+    bool splitReply = false;
+    bool any() const { return delaySeconds > 0 || closeWithoutReply || wrongFirstByte || splitReply; }
+};
+
+class FaultPlan {
+public:
+    explicit FaultPlan(FaultSwitches switches = {}) : switches_(std::move(switches)) {}
+    bool refusesConnections() const { return switches_.refuseConnections; }
+    // Decides the faults of the reply to `code`, counting it against the fault count.
+    FaultDecision take(uint8_t code);
+
+private:
+    std::mutex mutex_;
+    FaultSwitches switches_;
+};
+
+} // namespace kalto::sim
