@@ -88,13 +88,16 @@ inline float loadFloat(const uint8_t* p) {
 PlotClip plotClipOf(const ChartGeometry& g) { return {g.leftMargin, 0, g.width, g.plotHeight()}; }
 
 LinearMap xMapOf(const TimeScale& s) {
-    const double f = s.pixelsPerSecond();
+    // Columns are floor(x): the start lands in the first column, the end in the last.
+    const double f = (s.geometry.plotWidth() - 1) / usableSpan(s.start, s.end);
     return {s.geometry.leftMargin - s.start * f, f};
 }
 
 LinearMap yMapOf(const ValueScale& s) {
-    const double f = s.pixelsPerUnit();
-    return {s.geometry.plotHeight() + s.bottom * f, -f};
+    // Rows are floor(y): the bottom lands on the centre of the lowest row, the top on
+    // the centre of row 0.
+    const double f = (s.geometry.plotHeight() - 1) / usableSpan(s.bottom, s.top);
+    return {s.geometry.plotHeight() - 0.5 + s.bottom * f, -f};
 }
 
 void drawSpan(int64_t column, double yA, double yB, const PlotClip& clip, CurveSink& sink) {

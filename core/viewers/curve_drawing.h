@@ -40,7 +40,11 @@ public:
     virtual void segment(double x0, double y0, double x1, double y1) = 0;
 };
 
-// v -> offset + v * factor, the one form in which every point is mapped.
+// v -> offset + v * factor, the one form in which every point is mapped. The drawing
+// maps put the first and last time on the centres of the plot's first and last column
+// and the bottom and top value on the centres of its lowest and highest row, so that
+// the extremes of a view stay visible and a constant value is one crisp row; the
+// difference to the chart's pixel formula is below one pixel.
 struct LinearMap {
     double offset = 0;
     double factor = 1;

@@ -54,6 +54,10 @@ void PainterStripSink::fill(int column0, int column1, bool raining) {
 QImage blankChart(const ChartGeometry& g) {
     QImage image(std::max(g.width, 1), std::max(g.height, 1), QImage::Format_RGB32);
     image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QPen(kTextColour, 0));
+    p.drawLine(g.leftMargin - 1, 0, g.leftMargin - 1, g.plotHeight());
+    p.drawLine(g.leftMargin - 1, g.plotHeight(), g.width - 1, g.plotHeight());
     return image;
 }
 
@@ -62,11 +66,28 @@ void beginPlot(QPainter& p, const ChartGeometry& g) {
     p.setClipRect(QRect(g.leftMargin, 0, std::max(g.plotWidth(), 0), std::max(g.plotHeight(), 0)));
 }
 
-void endPlot(QPainter& p, const ChartGeometry& g) {
+void endPlot(QPainter& p) {
     p.setClipping(false);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(kTextColour, 0));
-    p.drawRect(QRect(g.leftMargin, 0, std::max(g.plotWidth() - 1, 0), std::max(g.plotHeight() - 1, 0)));
+}
+
+// Grid lines sit where the drawing maps put the tick values.
+void drawValueGrid(QPainter& p, const ChartGeometry& g, const std::vector<double>& ticks, double bottom, double top) {
+    const LinearMap y = yMapOf(ValueScale{bottom, top, g});
+    dottedPen(p);
+    for (double v : ticks) {
+        const int row = int(std::floor(y(v)));
+        if (row >= 0 && row < g.plotHeight()) p.drawLine(g.leftMargin, row, g.width - 1, row);
+    }
+}
+
+void drawTimeGrid(QPainter& p, const ChartGeometry& g, const TimeTicks& ticks, double start, double end) {
+    const LinearMap x = xMapOf(TimeScale{start, end, g});
+    dottedPen(p);
+    for (int64_t t : ticks.values) {
+        const int64_t column = columnOf(x(double(t)));
+        if (column >= g.leftMargin && column < g.width) p.drawLine(int(column), 0, int(column), g.plotHeight() - 1);
+    }
 }
 
 TickLabel floatLabel(const char* format) {
@@ -77,44 +98,31 @@ TickLabel integerLabel(const char* format) {
     return [format](double v) { return QString::fromStdString(cformat(format, int(std::lround(v)))); };
 }
 
-void drawValueAxis(QPainter& p, const ChartGeometry& g, const std::vector<double>& ticks, double bottom, double top,
-                   const TickLabel& label, const char* title) {
-    const ValueScale scale{bottom, top, g};
+void drawValueLabels(QPainter& p, const ChartGeometry& g, const std::vector<double>& ticks, double bottom,
+                     double top, const TickLabel& label, const char* title) {
+    const LinearMap y = yMapOf(ValueScale{bottom, top, g});
     p.setFont(labelFont());
+    p.setPen(kTextColour);
     const int textHeight = p.fontMetrics().height();
     for (double v : ticks) {
-        const int y = int(std::lround(scale.y(v)));
-        if (y < 0 || y >= g.plotHeight()) continue;
-        dottedPen(p);
-        p.drawLine(g.leftMargin, y, g.width - 1, y);
-        p.setPen(kTextColour);
-        const int labelY = std::clamp(y - textHeight / 2, 0, std::max(g.plotHeight() - textHeight, 0));
-        p.drawText(QRect(12, labelY, g.leftMargin - 15, textHeight), Qt::AlignRight | Qt::AlignVCenter, label(v));
+        const int row = int(std::floor(y(v)));
+        if (row < 0 || row >= g.plotHeight()) continue;
+        const int top = std::clamp(row - textHeight / 2, 0, std::max(g.plotHeight() - textHeight, 0));
+        p.drawText(QRect(12, top, g.leftMargin - 15, textHeight), Qt::AlignRight | Qt::AlignVCenter, label(v));
     }
     p.save();
-    p.setPen(kTextColour);
     p.translate(0, g.plotHeight());
     p.rotate(-90);
     p.drawText(QRect(0, 0, std::max(g.plotHeight(), 0), textHeight), Qt::AlignCenter, QString::fromLatin1(title));
     p.restore();
 }
 
-void drawTimeGrid(QPainter& p, const ChartGeometry& g, const TimeTicks& ticks, double start, double end) {
-    const TimeScale scale{start, end, g};
-    dottedPen(p);
-    for (int64_t t : ticks.values) {
-        const int x = int(std::lround(scale.x(double(t))));
-        if (x >= g.leftMargin && x < g.width) p.drawLine(x, 0, x, g.plotHeight() - 1);
-    }
-}
-
-void drawTimeAxis(QPainter& p, const ChartGeometry& g, const TimeTicks& ticks, double start, double end) {
-    drawTimeGrid(p, g, ticks, start, end);
-    const TimeScale scale{start, end, g};
+void drawTimeLabels(QPainter& p, const ChartGeometry& g, const TimeTicks& ticks, double start, double end) {
+    const LinearMap x = xMapOf(TimeScale{start, end, g});
     p.setFont(labelFont());
     p.setPen(kTextColour);
-    const int rowHeight = std::max(g.bottomMargin / 2, 1);
-    const int timeRow = g.plotHeight();
+    const int rowHeight = std::max((g.bottomMargin - 1) / 2, 1);
+    const int timeRow = g.plotHeight() + 1;
     const int dateRow = timeRow + rowHeight;
     p.drawText(QRect(0, timeRow, g.leftMargin - 4, rowHeight), Qt::AlignRight | Qt::AlignVCenter,
                QString::fromLatin1(kTimeRowTitle));
@@ -122,9 +130,10 @@ void drawTimeAxis(QPainter& p, const ChartGeometry& g, const TimeTicks& ticks, d
                QString::fromLatin1(kDateRowTitle));
     const int labelWidth = p.fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 4;
     for (int64_t t : ticks.values) {
-        const int x = int(std::lround(scale.x(double(t))));
-        if (x < g.leftMargin || x >= g.width) continue;
-        const int left = std::clamp(x - labelWidth / 2, g.leftMargin, std::max(g.width - labelWidth, g.leftMargin));
+        const int64_t column = columnOf(x(double(t)));
+        if (column < g.leftMargin || column >= g.width) continue;
+        const int left =
+            std::clamp(int(column) - labelWidth / 2, g.leftMargin, std::max(g.width - labelWidth, g.leftMargin));
         p.drawText(QRect(left, timeRow, labelWidth, rowHeight), Qt::AlignCenter,
                    QString::fromStdString(axisTimeLabel(t)));
         p.drawText(QRect(left, dateRow, labelWidth, rowHeight), Qt::AlignCenter,

@@ -41,22 +41,23 @@ private:
     int height_;
 };
 
-// A chart image: white, anti-aliased, the plot area clipped for the curves.
+// A chart image: white, the axis lines left of and under the plot.
 QImage blankChart(const ChartGeometry& g);
+// Curves are drawn anti-aliased and clipped to the plot between these two.
 void beginPlot(QPainter& p, const ChartGeometry& g);
-void endPlot(QPainter& p, const ChartGeometry& g);
+void endPlot(QPainter& p);
 
-// Value axis: dotted grid lines at the ticks across the plot, labels left of the plot,
-// the title written upwards along the left edge.
-using TickLabel = std::function<QString(double)>;
-TickLabel floatLabel(const char* format); // "%6.1f", "%4.0f", "%5.3f"
-TickLabel integerLabel(const char* format); // "%d"
-void drawValueAxis(QPainter& p, const ChartGeometry& g, const std::vector<double>& ticks, double bottom, double top,
-                   const TickLabel& label, const char* title);
-// Time axis in the bottom margin: rows "Ti:" and "Da:" with the time and date of each
-// tick, and dotted grid lines across the plot.
-void drawTimeAxis(QPainter& p, const ChartGeometry& g, const TimeTicks& ticks, double start, double end);
-// Grid lines only (charts that share the time axis of another chart).
+// Dotted grid lines across the plot, drawn before the curves.
+void drawValueGrid(QPainter& p, const ChartGeometry& g, const std::vector<double>& ticks, double bottom, double top);
 void drawTimeGrid(QPainter& p, const ChartGeometry& g, const TimeTicks& ticks, double start, double end);
+
+// Value labels left of the plot and the title written upwards along the left edge.
+using TickLabel = std::function<QString(double)>;
+TickLabel floatLabel(const char* format);   // "%6.1f", "%4.0f", "%5.3f"
+TickLabel integerLabel(const char* format); // "%d"
+void drawValueLabels(QPainter& p, const ChartGeometry& g, const std::vector<double>& ticks, double bottom,
+                     double top, const TickLabel& label, const char* title);
+// Time labels in the bottom margin: rows "Ti:" and "Da:" with each tick's time and date.
+void drawTimeLabels(QPainter& p, const ChartGeometry& g, const TimeTicks& ticks, double start, double end);
 
 } // namespace kalto

@@ -1,5 +1,7 @@
 #include "gui/viewers/viewer_chart_images.h"
 
+#include <functional>
+
 #include "gui/viewers/chart_painting.h"
 
 namespace kalto {
@@ -19,49 +21,54 @@ QColor hkCurveColour(HkChart chart, int curve) {
     return toQColor(receiverColour(uint32_t(curve)));
 }
 
-ChartImage renderBtTemperatures(BtViewer& viewer, const ChartGeometry& g) {
+namespace {
+
+// Grid, curves, labels: the curves over the grid, the labels over everything.
+template <class DrawCurves>
+ChartImage renderChart(const ChartGeometry& g, const std::vector<double>& valueTicks, double bottom, double top,
+                       const TimeTicks& timeTicks, double start, double end, std::function<QColor(int)> colour,
+                       DrawCurves&& drawCurves, const TickLabel& label, const char* title, bool timeLabels) {
     ChartImage out{blankChart(g), DrawOutcome::NoFile};
     QPainter p(&out.image);
+    drawValueGrid(p, g, valueTicks, bottom, top);
+    drawTimeGrid(p, g, timeTicks, start, end);
     beginPlot(p, g);
-    PainterCurveSink sink(p, btCurveColour);
-    out.outcome = viewer.drawTemperatures(g, sink);
-    endPlot(p, g);
-    const BtView& v = viewer.view();
-    drawValueAxis(p, g, viewer.temperatureTicks(g).values, v.bottom, v.top, floatLabel(kTemperatureAxisFormat),
-                  kTemperatureAxisTitle);
-    drawTimeAxis(p, g, viewer.timeTicks(), v.start, v.end);
+    PainterCurveSink sink(p, std::move(colour));
+    out.outcome = drawCurves(sink);
+    endPlot(p);
+    drawValueLabels(p, g, valueTicks, bottom, top, label, title);
+    if (timeLabels) drawTimeLabels(p, g, timeTicks, start, end);
     return out;
+}
+
+} // namespace
+
+ChartImage renderBtTemperatures(BtViewer& viewer, const ChartGeometry& g) {
+    const BtView& v = viewer.view();
+    return renderChart(
+        g, viewer.temperatureTicks(g).values, v.bottom, v.top, viewer.timeTicks(), v.start, v.end, btCurveColour,
+        [&](CurveSink& s) { return viewer.drawTemperatures(g, s); }, floatLabel(kTemperatureAxisFormat),
+        kTemperatureAxisTitle, true);
 }
 
 ChartImage renderBtAngles(BtViewer& viewer, const ChartGeometry& g) {
-    ChartImage out{blankChart(g), DrawOutcome::NoFile};
-    QPainter p(&out.image);
-    beginPlot(p, g);
-    PainterCurveSink sink(p, angleCurveColour);
-    out.outcome = viewer.drawAngles(g, sink);
-    endPlot(p, g);
+    const BtView& v = viewer.view();
     std::vector<double> ticks;
     for (int a : angleAxisTicks()) ticks.push_back(a);
-    drawValueAxis(p, g, ticks, kAngleBottom, kAngleTop, integerLabel(kAngleAxisFormat), kAngleAxisTitle);
-    const BtView& v = viewer.view();
-    drawTimeAxis(p, g, viewer.timeTicks(), v.start, v.end);
-    return out;
+    return renderChart(
+        g, ticks, kAngleBottom, kAngleTop, viewer.timeTicks(), v.start, v.end, angleCurveColour,
+        [&](CurveSink& s) { return viewer.drawAngles(g, s); }, integerLabel(kAngleAxisFormat), kAngleAxisTitle, true);
 }
 
 ChartImage renderHkChart(HkViewer& viewer, HkChart chart, const ChartGeometry& g) {
-    ChartImage out{blankChart(g), DrawOutcome::NoFile};
-    QPainter p(&out.image);
-    beginPlot(p, g);
-    PainterCurveSink sink(p, [chart](int curve) { return hkCurveColour(chart, curve); });
-    out.outcome = viewer.drawChart(chart, g, sink);
-    endPlot(p, g);
+    const HkView& v = viewer.view();
     const AxisTicks ticks = viewer.valueTicks(chart);
     const HkChartRule& rule = hkChartRule(chart);
-    drawValueAxis(p, g, ticks.values, ticks.bottom, ticks.top, floatLabel(rule.axis().labelFormat), rule.title);
-    const HkView& v = viewer.view();
-    if (g.bottomMargin >= kTimeAxisMargin) drawTimeAxis(p, g, viewer.timeTicks(), v.time.start, v.time.end);
-    else drawTimeGrid(p, g, viewer.timeTicks(), v.time.start, v.time.end);
-    return out;
+    return renderChart(
+        g, ticks.values, ticks.bottom, ticks.top, viewer.timeTicks(), v.time.start, v.time.end,
+        [chart](int curve) { return hkCurveColour(chart, curve); },
+        [&](CurveSink& s) { return viewer.drawChart(chart, g, s); }, floatLabel(rule.axis().labelFormat), rule.title,
+        g.bottomMargin >= kTimeAxisMargin);
 }
 
 ChartImage renderHkRain(HkViewer& viewer, const ChartGeometry& g) {
@@ -69,8 +76,6 @@ ChartImage renderHkRain(HkViewer& viewer, const ChartGeometry& g) {
     QPainter p(&out.image);
     PainterStripSink sink(p, 0, g.plotHeight());
     out.outcome = viewer.drawRain(g, sink);
-    p.setPen(QPen(Qt::black, 0));
-    p.drawRect(QRect(g.leftMargin, 0, std::max(g.plotWidth() - 1, 0), std::max(g.plotHeight() - 1, 0)));
     return out;
 }
 
