@@ -1,6 +1,7 @@
 #include "gui/app/subsystem_windows.h"
 
 #include "gui/app/tform1.h"
+#include "gui/viewers/viewer_windows.h"
 
 // Each subsystem adds its include and one call below, to its own install function in
 // its gui/<sub> library; the call order is the order in which windows take their hooks.
@@ -8,6 +9,7 @@
 namespace kalto {
 
 void installSubsystemWindows([[maybe_unused]] TForm1& form) {
+    installViewerWindows(form);
 }
 
 } // namespace kalto
