@@ -1,0 +1,32 @@
+#pragma once
+// The main-window actions whose enabling the measurement control decides, and a change
+// of one of them, so that the rules can be tables and the window only applies them.
+#include <cstdint>
+#include <vector>
+
+namespace kalto {
+
+enum class ControlAction : uint8_t {
+    StopMeasurement,     // halt
+    ContinueMeasurement,
+    EndMeasurement,      // terminate
+    AbsolutCal,
+    ManualControl,
+    SendCFG,
+    Connect,
+    DataTrans,
+    SerConf,
+    CutConnection,
+};
+
+struct ActionChange {
+    ControlAction action;
+    bool enabled;
+    bool operator==(const ActionChange&) const = default;
+};
+using ActionChanges = std::vector<ActionChange>;
+
+// A cell of the mode table: set the action (or image) one way, or leave it as it is.
+enum class Cell : uint8_t { Off, On, Unchanged };
+
+} // namespace kalto
