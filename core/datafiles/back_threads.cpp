@@ -100,22 +100,34 @@ void TBackThreads::workerLoop(Slot& slot, bool concatenation) {
         if (!slot.signalled) return; // asked to stop with no job waiting
         slot.signalled = false;
         lock.unlock();
-        if (concatenation) runConcatJob(slot);
+        std::vector<JoinedHourlyFile> joined;
+        if (concatenation) runConcatJob(slot, joined);
         else runConvertJob(slot);
         lock.lock();
+        awaitingFlush_.insert(awaitingFlush_.end(), joined.begin(), joined.end());
+        // Hourly files joined since the last flush are deleted once their daily files are
+        // flushed: when the pool is about to fall idle, or when many have gathered.
+        if (!awaitingFlush_.empty() &&
+            (pending_.size() == slot.names.size() || awaitingFlush_.size() >= kFlushBatch)) {
+            std::vector<JoinedHourlyFile> batch;
+            batch.swap(awaitingFlush_);
+            lock.unlock();
+            deleteJoinedHourlyFiles(files_, batch);
+            lock.lock();
+        }
         finishJob(slot);
     }
 }
 
 // The job fields of a busy slot are written only by Submit_Job before the slot is
 // signalled and read only by its worker, so the job runs without the pool lock.
-void TBackThreads::runConcatJob(const Slot& job) {
+void TBackThreads::runConcatJob(const Slot& job, std::vector<JoinedHourlyFile>& joined) {
     bool deleteHourly;
     {
         std::lock_guard lock(mutex_);
         deleteHourly = job.kind == kJobConcatArchive ? settings_.deleteHourFiles : dialogDeleteHourly_;
     }
-    runDailyJob(files_, job.file, deleteHourly);
+    runDailyJob(files_, job.file, deleteHourly, &joined);
 }
 
 void TBackThreads::runConvertJob(const Slot& job) {
@@ -252,6 +264,12 @@ void TBackThreads::shutdown() {
     for (auto* slots : {&concatSlots_, &convertSlots_})
         for (auto& s : *slots)
             if (s.worker.joinable()) s.worker.join();
+    std::vector<JoinedHourlyFile> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(awaitingFlush_);
+    }
+    deleteJoinedHourlyFiles(files_, batch);
 }
 
 TBackThreads& backThreads() {

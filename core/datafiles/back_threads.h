@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 #include "datafiles/background_ui.h"
+#include "datafiles/daily_job.h"
 #include "datafiles/data_file_settings.h"
 #include "fileio/files.h"
 
@@ -99,7 +100,7 @@ private:
     };
 
     void workerLoop(Slot& slot, bool concatenation);
-    void runConcatJob(const Slot& job);
+    void runConcatJob(const Slot& job, std::vector<JoinedHourlyFile>& joined);
     void runConvertJob(const Slot& job);
     void finishJob(Slot& slot);
     bool stopping() const { return stopping_; }
@@ -127,6 +128,8 @@ private:
     std::array<Slot, kSlots> concatSlots_;
     std::array<Slot, kSlots> convertSlots_;
     std::vector<std::string> pending_;
+    std::vector<JoinedHourlyFile> awaitingFlush_;
+    static constexpr size_t kFlushBatch = 256;
     bool netCdfPending_ = false;
     std::atomic<bool> stopping_{false};
     DataFileSettings settings_;

@@ -132,6 +132,7 @@ bool FileConcatenation::alreadyJoined(const std::string& target, const std::stri
 
 bool FileConcatenation::concat_two_files(const std::string& target, const std::string& source) {
     lastError_.clear();
+    lastMergeOnDisk_ = true; // the replacing path flushes before its move
     const std::string temporary = target + ".TMP";
     if (!files_.File_Exists(kMergeRoutine, target)) return fail("Could not open target file.");
     if (!files_.File_Exists(kMergeRoutine, source)) return fail("Could not open source file.");
@@ -180,10 +181,12 @@ bool FileConcatenation::concat_two_files(const std::string& target, const std::s
         // before the header counts them; a crash in between leaves the target holding
         // its old count and an uncounted tail, which the next merge rewrites.
         if (files_.Seek_In_File(t->get(), int64_t(targetEnd), SeekOrigin::Begin) != int64_t(targetEnd) ||
-            !copyRecords(files_, s.get(), hs, ns, t->get()) || !files_.Flush_File(t->get()))
+            !copyRecords(files_, s.get(), hs, ns, t->get()) || (flushAppends_ && !files_.Flush_File(t->get())))
             return fail("Could not write target file.");
-        if (!writeMergedHeader(files_, t->get(), ht.header, merged, minimum, maximum) || !files_.Flush_File(t->get()))
+        if (!writeMergedHeader(files_, t->get(), ht.header, merged, minimum, maximum) ||
+            (flushAppends_ && !files_.Flush_File(t->get())))
             return fail("Could not write target file.");
+        lastMergeOnDisk_ = flushAppends_;
         return true;
     }
 

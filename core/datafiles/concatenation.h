@@ -38,6 +38,12 @@ public:
 
     const std::string& lastError() const { return lastError_; }
 
+    // An in-place append is flushed (records, then the header) before the merge returns.
+    // Callers that flush the target themselves later, before anything depends on it,
+    // turn this off; lastMergeOnDisk() then tells whether that flush is still owed.
+    void setFlushAppends(bool flush) { flushAppends_ = flush; }
+    bool lastMergeOnDisk() const { return lastMergeOnDisk_; }
+
 private:
     bool fail(const char* text) {
         lastError_ = text;
@@ -46,6 +52,8 @@ private:
 
     Files& files_;
     std::string lastError_;
+    bool flushAppends_ = true;
+    bool lastMergeOnDisk_ = true;
 };
 
 // "Generate Concatenated File": joins the consistent files among `selected` (in list

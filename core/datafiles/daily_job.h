@@ -1,7 +1,7 @@
 #pragma once
 // One hourly file joined into its daily file (a job of the background pool).
-#include <atomic>
 #include <string>
+#include <vector>
 #include "fileio/files.h"
 
 namespace kalto {
@@ -16,8 +16,23 @@ enum class DailyJobOutcome {
     AlreadyJoined,  // an earlier run merged it and was stopped before deleting it
 };
 
-// Joins `hourly` into its daily file and, when `deleteHourly` is set and the join
-// succeeded (and is on the disk), deletes the hourly file.
-DailyJobOutcome runDailyJob(Files& files, const std::string& hourly, bool deleteHourly);
+// An hourly file whose records are in its daily file, to be deleted once the daily
+// file has been flushed to the disk.
+struct JoinedHourlyFile {
+    std::string daily;
+    std::string hourly;
+};
+
+// Joins `hourly` into its daily file. With `deleteHourly` the hourly file is deleted
+// once the join is on the disk: at once when `deferred` is nullptr (the daily file is
+// flushed here), otherwise it is added to `deferred` for deleteJoinedHourlyFiles, so
+// that many joins into one daily file share one flush. Until then the hourly file
+// stays; a run stopped in between finds it already joined and only deletes it.
+DailyJobOutcome runDailyJob(Files& files, const std::string& hourly, bool deleteHourly,
+                            std::vector<JoinedHourlyFile>* deferred = nullptr);
+
+// Flushes each daily file once and deletes the hourly files joined into it; an hourly
+// file whose daily file cannot be flushed stays.
+void deleteJoinedHourlyFiles(Files& files, const std::vector<JoinedHourlyFile>& joined);
 
 } // namespace kalto

@@ -235,6 +235,22 @@ TEST_F(DailyJobTest, AJoinStoppedBeforeTheDeletionIsNotRepeated) {
     EXPECT_EQ(i32At(readBytes(dir / "240506.BRT"), 4), 10);
 }
 
+TEST_F(DailyJobTest, DeferredDeletionWaitsForTheFlush) {
+    const auto hours = writeDay(5);
+    std::vector<JoinedHourlyFile> joined;
+    for (int h = 0; h < 24; ++h) {
+        char name[16];
+        std::snprintf(name, sizeof name, "240506%02d.BRT", h);
+        runDailyJob(files, dir / name, true, &joined);
+    }
+    EXPECT_EQ(joined.size(), 23u); // the first became the daily file by a flushed move
+    EXPECT_FALSE(test::exists(dir / "24050600.BRT"));
+    EXPECT_TRUE(test::exists(dir / "24050623.BRT"));
+    deleteJoinedHourlyFiles(files, joined);
+    EXPECT_FALSE(test::exists(dir / "24050623.BRT"));
+    EXPECT_EQ(readBytes(dir / "240506.BRT"), expectedDay(hours).bytes());
+}
+
 TEST_F(DailyJobTest, InconsistentHourlyFileStays) {
     auto bytes = hourlyBrt(100, 2, {22.0f}).bytes();
     bytes.pop_back();

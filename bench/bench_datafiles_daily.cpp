@@ -1,0 +1,75 @@
+// Joining 24 hourly files (3600 one-second records, 7 frequencies) into their daily file
+// through the daily job, against simply concatenating their bytes into one file.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include "bench_datafiles_support.h"
+#include "datafiles/daily_job.h"
+#include "fileio/files.h"
+
+namespace kalto::bench {
+namespace {
+
+struct HourFiles {
+    std::string dir = scratchDirectory();
+    std::vector<std::vector<uint8_t>> hours;
+    HourFiles() {
+        for (int h = 0; h < 24; ++h)
+            hours.push_back(brtFile(encodeTimestamp(CalendarTime{2024, 5, 6, h, 0, 0}), 3600));
+    }
+    ~HourFiles() { removeTree(dir); }
+    std::string hourPath(int h) const {
+        char name[16];
+        std::snprintf(name, sizeof name, "240506%02d.BRT", h);
+        return dir + name;
+    }
+    void lay() const {
+        std::remove((dir + "240506.BRT").c_str());
+        for (int h = 0; h < 24; ++h) writeFile(hourPath(h), hours[size_t(h)]);
+    }
+};
+
+HourFiles& hours() {
+    static HourFiles files;
+    return files;
+}
+
+// As the pool runs them: joins one after another, the hourly files deleted after one
+// flush of the daily file.
+void BM_DailyJoin(benchmark::State& state) {
+    Files files(hours().dir);
+    for (auto _ : state) {
+        state.PauseTiming();
+        hours().lay();
+        state.ResumeTiming();
+        std::vector<JoinedHourlyFile> joined;
+        for (int h = 0; h < 24; ++h) runDailyJob(files, hours().hourPath(h), true, &joined);
+        deleteJoinedHourlyFiles(files, joined);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 24 * int64_t(hours().hours[0].size()));
+}
+
+void BM_PlainConcatenation(benchmark::State& state) {
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        hours().lay();
+        state.ResumeTiming();
+        const int out = ::open((hours().dir + "240506.BRT").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (int h = 0; h < 24; ++h) {
+            const int in = ::open(hours().hourPath(h).c_str(), O_RDONLY);
+            ssize_t n;
+            while ((n = ::read(in, buffer.data(), buffer.size())) > 0) benchmark::DoNotOptimize(::write(out, buffer.data(), size_t(n)));
+            ::close(in);
+        }
+        fsync(out);
+        ::close(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 24 * int64_t(hours().hours[0].size()));
+}
+
+BENCHMARK(BM_DailyJoin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainConcatenation)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kalto::bench
