@@ -1,6 +1,7 @@
 #include "gui/app/subsystem_windows.h"
 
 #include "gui/app/tform1.h"
+#include "gui/measdef/install_measdef.h"
 #include "gui/viewers/viewer_windows.h"
 
 // Each subsystem adds its include and one call below, to its own install function in
@@ -10,6 +11,7 @@ namespace kalto {
 
 void installSubsystemWindows([[maybe_unused]] TForm1& form) {
     installViewerWindows(form);
+    installMeasDefWindows(form);
 }
 
 } // namespace kalto
