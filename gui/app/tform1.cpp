@@ -19,6 +19,7 @@
 #include "app/instance_lock.h"
 #include "fileio/files.h"
 #include "gui/app/instance_panels.h"
+#include "gui/app/monitor_area.h"
 #include "gui/app/qt_ui_bridge.h"
 #include "gui/app/tappsize.h"
 #include "gui/app/tattention.h"
@@ -126,7 +127,11 @@ void TForm1::buildToolBar() {
     QToolBar* bar = addToolBar(tr("Tools"));
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMovable(false);
-    bar->setIconSize(QSize(24, 24));
+    bar->setIconSize(QSize(22, 22));
+    // All buttons must fit the smallest layout width (1024) without an overflow menu.
+    QFont small = bar->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    bar->setFont(small);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     int lastGroup = -1;
     for (int group = 0; group < 16; ++group) {
@@ -137,41 +142,6 @@ void TForm1::buildToolBar() {
             bar->addAction(actions_[index(spec.id)]);
         }
     }
-
-    auto* spacer = new QWidget(bar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    bar->addWidget(spacer);
-
-    auto* unitBox = new QWidget(bar);
-    auto* unitLayout = new QVBoxLayout(unitBox);
-    unitLayout->setContentsMargins(6, 0, 6, 0);
-    unitLayout->setSpacing(1);
-    temperatureUnit_ = new QComboBox(unitBox);
-    temperatureUnit_->setObjectName(QStringLiteral("TempUnit"));
-    temperatureUnit_->addItems({QStringLiteral("Kelvin"), QStringLiteral("Celsius"), QStringLiteral("Fahrenheit")});
-    unitLayout->addWidget(new QLabel(tr("Temperature unit"), unitBox));
-    unitLayout->addWidget(temperatureUnit_);
-    bar->addWidget(unitBox);
-    connect(temperatureUnit_, &QComboBox::currentIndexChanged, this, [this](int unit) {
-        config_.temperatureUnit = unit;
-        emit temperatureUnitChanged(unit);
-    });
-
-    auto* clock = new QWidget(bar);
-    auto* clockLayout = new QVBoxLayout(clock);
-    clockLayout->setContentsMargins(8, 0, 8, 0);
-    clockLayout->setSpacing(1);
-    timeLabel_ = new QLabel(QStringLiteral("L.Time: --:--:--"), clock);
-    dateLabel_ = new QLabel(QStringLiteral("L.Date: --.--.----"), clock);
-    timeLabel_->setObjectName(QStringLiteral("LocTime"));
-    dateLabel_->setObjectName(QStringLiteral("LocDate"));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setBold(true);
-    for (QLabel* l : {timeLabel_, dateLabel_}) {
-        l->setFont(mono);
-        clockLayout->addWidget(l);
-    }
-    bar->addWidget(clock);
 }
 
 void TForm1::buildCentralArea() {
@@ -180,12 +150,8 @@ void TForm1::buildCentralArea() {
     layout->setContentsMargins(4, 4, 4, 0);
     layout->setSpacing(2);
 
-    auto* monitors = new QFrame(central);
-    monitors->setObjectName(QStringLiteral("MonitorArea"));
-    monitors->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    monitorLayout_ = new QGridLayout(monitors);
-    monitorLayout_->setContentsMargins(4, 4, 4, 4);
-    monitorLayout_->setSpacing(4);
+    auto* monitors = new MonitorArea(central);
+    monitorLayout_ = monitors->grid();
     layout->addWidget(monitors, 1);
     setCentralWidget(central);
     instancePanels_ = new InstancePanels(central);
@@ -203,6 +169,32 @@ void TForm1::buildStatusBars() {
         QLabel* label = statusLabel(QString::fromLatin1(spec.initialText), spec.width, bar);
         bar->addWidget(label);
         statusLabels_[index(spec.field)] = label;
+    }
+    buildClockAndUnit(upper);
+}
+
+// Right end of the upper bar: the temperature unit of the housekeeping display and the
+// local clock.
+void TForm1::buildClockAndUnit(QStatusBar* bar) {
+    temperatureUnit_ = new QComboBox(bar);
+    temperatureUnit_->setObjectName(QStringLiteral("TempUnit"));
+    temperatureUnit_->addItems({QStringLiteral("Kelvin"), QStringLiteral("Celsius"), QStringLiteral("Fahrenheit")});
+    temperatureUnit_->setToolTip(tr("Temperature unit of the housekeeping display"));
+    connect(temperatureUnit_, &QComboBox::currentIndexChanged, this, [this](int unit) {
+        config_.temperatureUnit = unit;
+        emit temperatureUnitChanged(unit);
+    });
+    timeLabel_ = new QLabel(QStringLiteral("L.Time: --:--:--"), bar);
+    dateLabel_ = new QLabel(QStringLiteral("L.Date: --.--.----"), bar);
+    timeLabel_->setObjectName(QStringLiteral("LocTime"));
+    dateLabel_->setObjectName(QStringLiteral("LocDate"));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setBold(true);
+    bar->addPermanentWidget(temperatureUnit_);
+    for (QLabel* l : {timeLabel_, dateLabel_}) {
+        l->setFont(mono);
+        l->setContentsMargins(6, 0, 6, 0);
+        bar->addPermanentWidget(l);
     }
 }
 

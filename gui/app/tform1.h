@@ -38,6 +38,7 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QStatusBar;
 class QTimer;
 
 namespace kalto {
@@ -130,6 +131,7 @@ private:
     void buildToolBar();
     void buildCentralArea();
     void buildStatusBars();
+    void buildClockAndUnit(QStatusBar* bar);
     void buildTimers();
     void buildDialogs();
     void runAction(ActionId id);
