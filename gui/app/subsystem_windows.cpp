@@ -1,6 +1,7 @@
 #include "gui/app/subsystem_windows.h"
 
 #include "gui/app/tform1.h"
+#include "gui/datafiles/install_data_file_windows.h"
 #include "gui/measdef/install_measdef.h"
 #include "gui/viewers/viewer_windows.h"
 
@@ -12,6 +13,7 @@ namespace kalto {
 void installSubsystemWindows([[maybe_unused]] TForm1& form) {
     installViewerWindows(form);
     installMeasDefWindows(form);
+    installDataFileWindows(form);
 }
 
 } // namespace kalto
