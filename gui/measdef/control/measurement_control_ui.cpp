@@ -42,11 +42,14 @@ void MeasurementControlUi::run(const ControlDecision& d) {
     }
     if (!d.question.empty() && !TYesNoDialog::decide(QString::fromLatin1(d.question.c_str()), &form_)) return;
     if (d.command && hooks_.queue) hooks_.queue(*d.command);
+    // The radiometer reports its new mode only with the next status reply; the display
+    // is refreshed for the mode known now, and the buttons then follow the action until
+    // that reply arrives.
+    if (d.refreshModeDisplay) showMode();
     apply(d.actions);
     if (d.blink == BlinkChange::Start) form_.setContinueBlinking(true);
     // Stopping the blinking also puts the continue button's own image back.
     if (d.blink == BlinkChange::Stop || d.switchContinueImage) form_.setContinueBlinking(false);
-    if (d.refreshModeDisplay) showMode();
 }
 
 void MeasurementControlUi::StopMeasurementExecute() { run(haltMeasurement(hooks_.linkUp && hooks_.linkUp())); }
