@@ -47,6 +47,8 @@ public:
     float valueAt(int channel, int64_t index) const {
         return values_[static_cast<size_t>(channel) * kHistorySlots + slotOf(index)];
     }
+    // The ring of one channel, indexed by slot (for walks that step slot by slot).
+    const float* channelSlots(int channel) const { return values_.data() + static_cast<size_t>(channel) * kHistorySlots; }
     double newestTime() const { return timeAt(size() - 1); }
     double oldestTime() const { return timeAt(0); }
 

@@ -1,0 +1,75 @@
+#include "gui/datafiles/live/chart_canvas.h"
+
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPainter>
+
+namespace kalto {
+
+ChartCanvas::ChartCanvas(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(120, 60);
+}
+
+QImage ChartCanvas::render(QSize size, qreal pixelRatio) {
+    QImage image((QSizeF(size) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderTo(painter, size);
+    return image;
+}
+
+void ChartCanvas::renderTo(QPainter& painter, QSize size) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font());
+    paintWhole(painter, size);
+}
+
+void ChartCanvas::redrawWhole() {
+    picture_ = render(size(), devicePixelRatioF());
+    update();
+}
+
+void ChartCanvas::paintIncrement(const std::function<void(QPainter&)>& paint) {
+    if (picture_.isNull() || picture_.size() != (QSizeF(size()) * devicePixelRatioF()).toSize()) {
+        redrawWhole();
+        return;
+    }
+    {
+        QPainter painter(&picture_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(font());
+        paint(painter);
+    }
+    update();
+}
+
+bool ChartCanvas::savePng(const QString& path) {
+    return render(size(), devicePixelRatioF()).save(path, "PNG");
+}
+
+void ChartCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (picture_.isNull()) painter.fillRect(rect(), Qt::white);
+    else painter.drawImage(QPoint(0, 0), picture_);
+    paintOverlay(painter);
+}
+
+void ChartCanvas::resizeEvent(QResizeEvent*) { redrawWhole(); }
+
+void ChartCanvas::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(tr("Save as PNG..."), this, &ChartCanvas::askAndSavePng);
+    menu.exec(event->globalPos());
+}
+
+void ChartCanvas::askAndSavePng() {
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save Chart"), QString(), tr("PNG Image (*.png)"));
+    if (path.isEmpty()) return;
+    savePng(path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? path : path + QLatin1String(".png"));
+}
+
+} // namespace kalto

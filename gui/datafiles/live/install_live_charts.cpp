@@ -1,0 +1,26 @@
+#include "gui/datafiles/live/install_live_charts.h"
+
+#include <QGridLayout>
+
+#include "gui/app/tform1.h"
+#include "gui/datafiles/live/tbrtmonitor.h"
+#include "gui/datafiles/live/thkdchart.h"
+#include "gui/datafiles/live/tpoldiff.h"
+
+namespace kalto {
+
+namespace {
+// Below the status panels of the other subsystems.
+constexpr int kChartRow = 20;
+} // namespace
+
+void installLiveChartWindows(TForm1& form) {
+    LiveCharts& charts = liveCharts();
+    form.addMonitorPanel(new TBrtMonitor(charts), kChartRow, 0, 1, 3);
+    form.addMonitorPanel(new THkdMonitor(charts), kChartRow + 1, 0, 1, 2);
+    form.addMonitorPanel(new TPolDiff(charts), kChartRow + 1, 2, 1, 1);
+    form.monitorLayout()->setRowStretch(kChartRow, 3);
+    form.monitorLayout()->setRowStretch(kChartRow + 1, 2);
+}
+
+} // namespace kalto

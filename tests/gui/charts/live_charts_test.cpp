@@ -1,0 +1,259 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "common/timestamp.h"
+#include "datafiles/live/live_charts.h"
+#include "gui/datafiles/live/live_chart_painting.h"
+#include "gui/datafiles/live/tbrtchart.h"
+#include "gui/datafiles/live/tbrtmonitor.h"
+#include "gui/datafiles/live/thkdchart.h"
+#include "gui/datafiles/live/tpoldiff.h"
+#include "recording_device.h"
+
+using namespace kalto;
+using kalto::testing::RecordingDevice;
+
+namespace {
+
+const int32_t kStart = encodeTimestamp({2024, 5, 6, 10, 0, 0});
+const QSize kSize(650, 300); // plot 50 .. 650 wide, rows 6 .. 282
+
+// One receiver: h 100 K, v 150 K, elevation 30°, azimuth 200°, one sample a second.
+void fillSeconds(LiveCharts& charts, int seconds) {
+    for (int s = 0; s <= seconds; ++s)
+        charts.addBrtSample(s == 0, kStart + s, std::vector<float>{100.0f, 150.0f, 30.0f, 200.0f});
+}
+
+const kalto::testing::RecordedPolyline* curveOf(const RecordingDevice& device, const QColor& colour) {
+    for (const auto& line : device.engine().polylines)
+        if (line.colour == colour && line.points.size() > 1) return &line;
+    return nullptr;
+}
+
+bool bluish(QRgb c) { return qBlue(c) > 150 && qRed(c) < 120; }
+
+int rightmostBluishColumn(const QImage& image, int row) {
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (bluish(image.pixel(x, row + dy))) return x;
+    return -1;
+}
+
+} // namespace
+
+class LiveChartsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sampleLandsInItsPixelColumn();
+    void temperatureAndAngleTickLabels();
+    void newSampleIsAddedToTheKeptPicture();
+    void rubberBandZoomAndZoomOut();
+    void windowSelectorAndNewestValues();
+    void housekeepingAxisOfAConstantValue();
+    void polarisationDifferencePanels();
+    void trackingBlocksTurnThePolarisationChart();
+    void chartSavesAsPng();
+};
+
+void LiveChartsTest::sampleLandsInItsPixelColumn() {
+    LiveCharts charts;
+    fillSeconds(charts, 50);
+    TBrtChart chart(charts);
+    chart.resize(kSize);
+    RecordingDevice device(kSize);
+    {
+        QPainter painter(&device);
+        chart.renderTo(painter, kSize);
+    }
+    const auto* h = curveOf(device, channelColour(0));
+    QVERIFY(h);
+    // x = 50 + (t - start) * (650 - 50) / 100; the axis is 0 .. 170 K over rows 282 .. 6.
+    QCOMPARE(h->points.front().x(), 50.0);
+    QCOMPARE(h->points.back().x(), 350.0);
+    const double y100 = 282.0 - 100.0 * 276.0 / 170.0;
+    QVERIFY(qAbs(h->points.back().y() - y100) < 1e-9);
+
+    const QImage image = chart.render(kSize);
+    const int row = qRound(y100);
+    const int right = rightmostBluishColumn(image, row);
+    QVERIFY2(right >= 349 && right <= 351, qPrintable(QString::number(right)));
+}
+
+void LiveChartsTest::temperatureAndAngleTickLabels() {
+    LiveCharts charts;
+    fillSeconds(charts, 10);
+    TBrtChart chart(charts);
+    RecordingDevice device(kSize);
+    {
+        QPainter painter(&device);
+        chart.renderTo(painter, kSize);
+    }
+    // Axis 0 .. 170 K: a sixth is 28.3, so ticks every 50 K.
+    std::vector<QString> left = device.textsLeftOf(46);
+    for (const char* label : {"0", "50", "100", "150"})
+        QVERIFY2(std::find(left.begin(), left.end(), QString::fromLatin1(label)) != left.end(), label);
+    QVERIFY(std::find(left.begin(), left.end(), QStringLiteral("200")) == left.end());
+    const auto* label100 = device.findText(QStringLiteral("100"));
+    const double y100 = 282.0 - 100.0 * 276.0 / 170.0;
+    QVERIFY(qAbs(label100->position.y() - y100) < QFontMetrics(chart.font()).height());
+    // The angle axis, -90° at the bottom row and 370° at the top.
+    const auto* minus90 = device.findText(QStringLiteral("-90"));
+    const auto* plus360 = device.findText(QStringLiteral("360"));
+    QVERIFY(minus90 && plus360);
+    QVERIFY(minus90->position.x() > 600);
+    QVERIFY(minus90->position.y() > plus360->position.y());
+    // Time labels under the plot, the first at the window start.
+    const auto* first = device.findText(QStringLiteral("10:00:00"));
+    QVERIFY(first);
+    QVERIFY(first->position.y() > 282);
+    QVERIFY(device.findText(QString::fromUtf8(TBrtChart::kTemperatureTitle)));
+}
+
+void LiveChartsTest::newSampleIsAddedToTheKeptPicture() {
+    LiveCharts charts;
+    fillSeconds(charts, 20);
+    TBrtChart chart(charts);
+    chart.resize(kSize);
+    chart.redrawWhole();
+    const int row = qRound(282.0 - 100.0 * 276.0 / 170.0);
+    QCOMPARE(rightmostBluishColumn(chart.picture(), row) / 3, 170 / 3); // x = 170 for t = 20
+    charts.addBrtSample(false, kStart + 60, std::vector<float>{100.0f, 150.0f, 30.0f, 200.0f});
+    const int right = rightmostBluishColumn(chart.picture(), row);
+    QVERIFY2(right >= 409 && right <= 411, qPrintable(QString::number(right))); // x = 410 for t = 60
+}
+
+void LiveChartsTest::rubberBandZoomAndZoomOut() {
+    LiveCharts charts;
+    fillSeconds(charts, 10);
+    TBrtMonitor monitor(charts);
+    monitor.resize(900, 420);
+    monitor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&monitor));
+    TBrtChart* chart = monitor.chart();
+    QVERIFY(!monitor.zoomOutButton()->isEnabled());
+
+    // Too small: five pixels wide.
+    QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(100, 40));
+    QTest::mouseMove(chart, QPoint(105, 140));
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(105, 140));
+    QCOMPARE(charts.brtScale().depth(), 0);
+
+    const VerticalScale before = chart->temperatureScale();
+    QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(100, 40));
+    QTest::mouseMove(chart, QPoint(300, 140));
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(300, 140));
+    QCOMPARE(charts.brtScale().depth(), 1);
+    QVERIFY(monitor.zoomOutButton()->isEnabled());
+    QCOMPARE(charts.brtScale().axis().top, static_cast<float>(before.valueAtY(40)));
+    QCOMPARE(charts.brtScale().axis().bottom, static_cast<float>(before.valueAtY(140)));
+
+    QTest::mouseClick(monitor.zoomOutButton(), Qt::LeftButton);
+    QCOMPARE(charts.brtScale().depth(), 0);
+    QVERIFY(!monitor.zoomOutButton()->isEnabled());
+    QCOMPARE(charts.brtScale().axis().top, 170.0f);
+}
+
+void LiveChartsTest::windowSelectorAndNewestValues() {
+    LiveCharts charts;
+    TBrtMonitor monitor(charts);
+    QCOMPARE(monitor.windowSelector()->count(), 10);
+    QCOMPARE(monitor.windowSelector()->itemText(0), QStringLiteral("100 s"));
+    QCOMPARE(monitor.windowSelector()->itemText(9), QStringLiteral("100000 s"));
+    fillSeconds(charts, 3);
+    QCOMPARE(monitor.valueLabel(0)->text(), QStringLiteral("100.0 K"));
+    QCOMPARE(monitor.valueLabel(1)->text(), QStringLiteral("150.0 K"));
+    QCOMPARE(monitor.valueLabel(2)->text(), QString::fromUtf8(" 30.0\u00B0"));
+    QCOMPARE(monitor.valueLabel(3)->text(), QString::fromUtf8("200.0\u00B0"));
+    QVERIFY(!monitor.valueLabel(4)->isVisibleTo(&monitor));
+    // A value the chart cannot show is charted (and listed) as the previous one.
+    charts.addBrtSample(false, kStart + 4, std::vector<float>{25000.0f, 151.0f, 30.0f, 200.0f});
+    QCOMPARE(monitor.valueLabel(0)->text(), QStringLiteral("100.0 K"));
+    QCOMPARE(monitor.valueLabel(1)->text(), QStringLiteral("151.0 K"));
+
+    monitor.windowSelector()->setCurrentIndex(3);
+    QCOMPARE(charts.windowSpan(), 1000);
+    const float freqs[] = {23.84f};
+    monitor.setChannelModel(1, freqs, true);
+    QCOMPARE(monitor.findChildren<QLabel*>().size() > 0, true);
+}
+
+void LiveChartsTest::housekeepingAxisOfAConstantValue() {
+    LiveCharts charts;
+    for (int s = 0; s < 5; ++s)
+        charts.addHkdSample(s == 0, kStart + s, std::vector<float>{290.0f, 300.0f, 0.02f, 1013.0f, 0.0f, 0.0f});
+    THkdChart chart(charts, HkdChart::Pressure);
+    RecordingDevice device(kSize);
+    {
+        QPainter painter(&device);
+        chart.renderTo(painter, kSize);
+    }
+    for (const char* label : {"   0.0", " 100.0", " 200.0", " 300.0", "P [hPa]"})
+        QVERIFY2(device.findText(QString::fromLatin1(label)), label);
+    // The pressure is 1013 hPa, above the fallback axis: drawn, but outside the plot.
+    const auto* line = curveOf(device, QColor(0, 90, 200));
+    QVERIFY(line);
+    QVERIFY(line->points.front().y() < 6);
+}
+
+void LiveChartsTest::polarisationDifferencePanels() {
+    LiveCharts charts;
+    TPolDiff pd(charts);
+    charts.addBrtSample(true, kStart + 3723, std::vector<float>{100.0f, 110.0f, 50.0f, 47.5f, 45.0f, 180.0f});
+    QCOMPARE(pd.valuePanel(0)->text(), QStringLiteral("10.0 K"));
+    QCOMPARE(pd.valuePanel(1)->text(), QStringLiteral("-2.5 K"));
+    QVERIFY(pd.valuePanel(1)->isVisibleTo(&pd));
+    QVERIFY(!pd.valuePanel(2)->isVisibleTo(&pd));
+    QVERIFY(!pd.frequencyLabel(5)->isVisibleTo(&pd));
+    QCOMPARE(pd.frequencyLabel(0)->text(), QStringLiteral("Frq1:"));
+    QCOMPARE(pd.timePanel()->text(), QStringLiteral("11:02:03"));
+    QCOMPARE(pd.datePanel()->text(), QStringLiteral("06.05.2024"));
+    QCOMPARE(pd.samplePanel()->text(), QStringLiteral("0"));
+
+    RecordingDevice device(kSize);
+    {
+        QPainter painter(&device);
+        pd.chart()->renderTo(painter, kSize);
+    }
+    // Axis -5.5 .. 13.0 K (lowest -2.5, highest 10.0, three kelvin beyond each).
+    QVERIFY(device.findText(QStringLiteral("PD [K]")));
+    for (const char* label : {"-5.0", " 0.0", " 5.0", "10.0"}) QVERIFY2(device.findText(QString::fromLatin1(label)), label);
+}
+
+void LiveChartsTest::trackingBlocksTurnThePolarisationChart() {
+    LiveCharts charts;
+    TPolDiff pd(charts);
+    charts.addBrtSample(true, kStart, std::vector<float>{100.0f, 110.0f, 45.0f, 180.0f});
+    QCOMPARE(pd.source(), PolDiffSource::Brt);
+    std::vector<float> block(200, 200.0f);
+    for (int k = 0; k < 100; ++k) block[2 * k + 1] = 201.5f;
+    charts.addTrkBlock(true, kStart + 10, block);
+    QCOMPARE(pd.source(), PolDiffSource::Trk);
+    QCOMPARE(pd.sourceSelector()->currentIndex(), 1);
+    QCOMPARE(pd.valuePanel(0)->text(), QStringLiteral(" 1.5 K"));
+    QCOMPARE(pd.samplePanel()->text(), QStringLiteral("0"));
+    // Further BRT samples of the same file leave the TRK view in place.
+    charts.addBrtSample(false, kStart + 1, std::vector<float>{100.0f, 110.0f, 45.0f, 180.0f});
+    QCOMPARE(pd.source(), PolDiffSource::Trk);
+    pd.sourceSelector()->setCurrentIndex(0);
+    QCOMPARE(pd.source(), PolDiffSource::Brt);
+    QCOMPARE(pd.valuePanel(0)->text(), QStringLiteral("10.0 K"));
+}
+
+void LiveChartsTest::chartSavesAsPng() {
+    LiveCharts charts;
+    fillSeconds(charts, 10);
+    TBrtChart chart(charts);
+    chart.resize(kSize);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("brt.png"));
+    QVERIFY(chart.savePng(path));
+    const QImage saved(path);
+    QCOMPARE(saved.size(), kSize * chart.devicePixelRatioF());
+}
+
+QTEST_MAIN(LiveChartsTest)
+#include "live_charts_test.moc"
