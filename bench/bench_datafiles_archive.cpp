@@ -66,7 +66,7 @@ void BM_ArchiveRun(benchmark::State& state) {
     removeTree(dir);
 }
 
-BENCHMARK(BM_ArchiveRun)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_ArchiveRun)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 } // namespace kalto::bench

@@ -80,10 +80,10 @@ void BM_SnprintfBaseline(benchmark::State& state, bool hkd) {
     state.counters["lines/s"] = benchmark::Counter(double(kRecords) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(BM_Export, brt_day_n7, "day.BRT")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SnprintfBaseline, brt_day_n7, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, hkd_day_n7, "day.HKD")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SnprintfBaseline, hkd_day_n7, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, brt_day_n7, "day.BRT")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SnprintfBaseline, brt_day_n7, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Export, hkd_day_n7, "day.HKD")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SnprintfBaseline, hkd_day_n7, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace kalto::bench

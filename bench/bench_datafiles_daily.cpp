@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include "bench_datafiles_support.h"
+#include "common/clock.h"
+#include "datafiles/back_threads.h"
+#include "datafiles/concat_multi_files.h"
 #include "datafiles/daily_job.h"
 #include "fileio/files.h"
 
@@ -68,8 +71,28 @@ void BM_PlainConcatenation(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * 24 * int64_t(hours().hours[0].size()));
 }
 
-BENCHMARK(BM_DailyJoin)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainConcatenation)->Unit(benchmark::kMillisecond);
+// The same 24 files through the daily run of the worker pool (kalto-tool daily
+// --delete-hourly): submission, one worker per job, deletion after the shared flush.
+void BM_DailyRunThroughPool(benchmark::State& state) {
+    Files files(hours().dir);
+    FixedClock clock;
+    TBackThreads pool(files, clock);
+    pool.setDialogDeleteHourly(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        hours().lay();
+        state.ResumeTiming();
+        TConcatMultiFiles run(pool, files);
+        run.start(hours().dir, false, nullptr);
+        run.wait();
+        pool.waitForPendingJobs();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 24 * int64_t(hours().hours[0].size()));
+}
+
+BENCHMARK(BM_DailyJoin)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DailyRunThroughPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainConcatenation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace kalto::bench

@@ -76,6 +76,7 @@ int TBackThreads::Submit_Job(uint8_t mode, const std::string& fileName, uint8_t 
 
     slot->busy = true;
     pending_.insert(pending_.end(), names.begin(), names.end());
+    lastActivity_ = std::chrono::steady_clock::now();
     slot->names = std::move(names);
     slot->file = fileName;
     slot->kind = kind;
@@ -104,16 +105,12 @@ void TBackThreads::workerLoop(Slot& slot, bool concatenation) {
         if (concatenation) runConcatJob(slot, joined);
         else runConvertJob(slot);
         lock.lock();
-        awaitingFlush_.insert(awaitingFlush_.end(), joined.begin(), joined.end());
-        // Hourly files joined since the last flush are deleted once their daily files are
-        // flushed: when the pool is about to fall idle, or when many have gathered.
-        if (!awaitingFlush_.empty() &&
-            (pending_.size() == slot.names.size() || awaitingFlush_.size() >= kFlushBatch)) {
-            std::vector<JoinedHourlyFile> batch;
-            batch.swap(awaitingFlush_);
-            lock.unlock();
-            deleteJoinedHourlyFiles(files_, batch);
-            lock.lock();
+        if (!joined.empty()) {
+            // Hourly files joined since the last flush are deleted by the flusher once
+            // their daily files are flushed: when the pool has been quiet for a moment,
+            // or when many have gathered. One flush then serves many joins.
+            awaitingFlush_.insert(awaitingFlush_.end(), joined.begin(), joined.end());
+            if (!flusher_.joinable()) flusher_ = std::thread([this] { flusherLoop(); });
         }
         finishJob(slot);
     }
@@ -147,12 +144,36 @@ void TBackThreads::finishJob(Slot& slot) {
     slot.names.clear();
     if (slot.kind == kJobNetCdf) netCdfPending_ = false;
     slot.busy = false;
+    lastActivity_ = std::chrono::steady_clock::now();
     pendingChanged_.notify_all();
+    flushWake_.notify_all();
+}
+
+bool TBackThreads::idleLocked() const { return pending_.empty() && awaitingFlush_.empty() && !flushing_; }
+
+void TBackThreads::flusherLoop() {
+    nameAndLowerThisThread("DeleteJoinedHourly");
+    constexpr auto kQuiet = 25ms;
+    std::unique_lock lock(mutex_);
+    while (!flusherStop_) {
+        flushWake_.wait_for(lock, kQuiet);
+        if (awaitingFlush_.empty()) continue;
+        const bool quiet = pending_.empty() && std::chrono::steady_clock::now() - lastActivity_ >= kQuiet;
+        if (!quiet && awaitingFlush_.size() < kFlushBatch) continue;
+        std::vector<JoinedHourlyFile> batch;
+        batch.swap(awaitingFlush_);
+        flushing_ = true;
+        lock.unlock();
+        deleteJoinedHourlyFiles(files_, batch);
+        lock.lock();
+        flushing_ = false;
+        pendingChanged_.notify_all();
+    }
 }
 
 bool TBackThreads::Pending_Jobs_Empty() const {
     std::lock_guard lock(mutex_);
-    return pending_.empty();
+    return idleLocked();
 }
 
 std::vector<std::string> TBackThreads::pendingNames() const {
@@ -162,7 +183,7 @@ std::vector<std::string> TBackThreads::pendingNames() const {
 
 void TBackThreads::waitForPendingJobs() const {
     std::unique_lock lock(mutex_);
-    pendingChanged_.wait(lock, [&] { return pending_.empty(); });
+    pendingChanged_.wait(lock, [&] { return idleLocked(); });
 }
 
 int TBackThreads::createdWorkers(bool concatenation) const {
@@ -264,6 +285,13 @@ void TBackThreads::shutdown() {
     for (auto* slots : {&concatSlots_, &convertSlots_})
         for (auto& s : *slots)
             if (s.worker.joinable()) s.worker.join();
+    {
+        // Runs that were waiting for joins to be deleted have ended; the rest is done here.
+        std::lock_guard lock(mutex_);
+        flusherStop_ = true;
+        flushWake_.notify_all();
+    }
+    if (flusher_.joinable()) flusher_.join();
     std::vector<JoinedHourlyFile> batch;
     {
         std::lock_guard lock(mutex_);

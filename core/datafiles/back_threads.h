@@ -6,6 +6,7 @@
 // lets every running job finish.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -56,6 +57,8 @@ public:
 
     // Refusal bits (0 accepted). mode is handed to the ASCII export (every caller passes 1).
     int Submit_Job(uint8_t mode, const std::string& fileName, uint8_t kind);
+    // True when no accepted job is unfinished (hourly files of finished joins that are
+    // still waiting for their deletion count as unfinished).
     bool Pending_Jobs_Empty() const;
     std::vector<std::string> pendingNames() const;
     // Waits until no accepted job is unfinished.
@@ -103,6 +106,8 @@ private:
     void runConcatJob(const Slot& job, std::vector<JoinedHourlyFile>& joined);
     void runConvertJob(const Slot& job);
     void finishJob(Slot& slot);
+    void flusherLoop();
+    bool idleLocked() const; // no accepted job unfinished, no joined hourly file awaiting deletion
     bool stopping() const { return stopping_; }
 
     void archiveRun();
@@ -130,6 +135,11 @@ private:
     std::vector<std::string> pending_;
     std::vector<JoinedHourlyFile> awaitingFlush_;
     static constexpr size_t kFlushBatch = 256;
+    bool flushing_ = false;
+    bool flusherStop_ = false;
+    std::chrono::steady_clock::time_point lastActivity_{};
+    std::condition_variable flushWake_;
+    std::thread flusher_;
     bool netCdfPending_ = false;
     std::atomic<bool> stopping_{false};
     DataFileSettings settings_;

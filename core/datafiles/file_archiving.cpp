@@ -74,7 +74,7 @@ void TBackThreads::archiveRun() {
         }
         {
             std::unique_lock lock(mutex_);
-            while (!pending_.empty()) pendingChanged_.wait_for(lock, 200ms);
+            while (!idleLocked()) pendingChanged_.wait_for(lock, 200ms);
         }
         if (s.autoConcat) {
             std::vector<std::string> paths;

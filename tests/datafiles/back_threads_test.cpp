@@ -1,8 +1,13 @@
+#include <cstring>
+#include <functional>
 #include <mutex>
 #include <gtest/gtest.h>
 #include "common/clock.h"
 #include "datafiles/back_threads.h"
 #include "datafiles/concat_multi_files.h"
+#include "datafiles/concatenation.h"
+#include "datafiles/daily_naming.h"
+#include "datafiles/dir_listing.h"
 #include "datafiles/retrieval_files.h"
 #include "test_support.h"
 
@@ -130,6 +135,40 @@ TEST_F(BackThreadsTest, ShutdownLetsRunningJobsFinish) {
     EXPECT_EQ(test::readBytes(dir / "240506.BRT"), hourlyBrt(test::stamp(2024, 5, 6, 0), 500, {22.0f, 23.0f}).bytes());
     EXPECT_FALSE(exists(dir / "24050600.BRT"));
     EXPECT_EQ(pool.Submit_Job(1, dir / "24050601.BRT", kJobConcatDialog), kNoFreeWorker);
+}
+
+TEST_F(BackThreadsTest, ShutdownDuringArchivingLosesNothing) {
+    int records = 0;
+    for (int i = 0; i < 200; ++i) {
+        const int32_t t = test::stamp(2024, 1, 1) + i * 3600;
+        const CalendarTime c = decodeTimestamp(t);
+        char name[32];
+        std::snprintf(name, sizeof name, "%02d%02d%02d%02d.BRT", c.year - 2000, c.month, c.day, c.hour);
+        hourlyBrt(t, 3, {22.0f}).write(data + name);
+        records += 3;
+    }
+    pool.setSettings(archiving(true, true));
+    pool.Start_Archiving();
+    pool.shutdown();
+    // Every record is still in exactly one place: an hourly file in the data directory or
+    // the archive, or a consistent daily file.
+    FileConcatenation check(files);
+    int found = 0;
+    std::function<void(const std::string&)> walk = [&](const std::string& d) {
+        for (const auto& name : listFiles(d)) {
+            const std::string path = d + name;
+            ASSERT_TRUE(check.check_file_for_consistency(path)) << path;
+            const auto daily = dailyFileName(path);
+            if (daily && exists(*daily) && check.alreadyJoined(*daily, path)) continue; // counted in its daily file
+            const auto b = test::readBytes(path);
+            int32_t n;
+            std::memcpy(&n, b.data() + 4, 4);
+            found += n;
+        }
+        for (const auto& sub : listDirectories(d)) walk(d + sub + "/");
+    };
+    walk(data);
+    EXPECT_EQ(found, records);
 }
 
 TEST_F(BackThreadsTest, ArchivingAfterMidnightDailyLevel) {
