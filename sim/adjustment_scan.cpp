@@ -36,10 +36,7 @@ void AdjustmentScan::commandPoint(double t) {
 void AdjustmentScan::advanceTo(double t) {
     while (running_ && pointTime_ <= t) {
         positioner_.advanceTo(pointTime_);
-        const double misalignment = instrument_.config().azimuthMisalignment;
-        // Where the beam really looks when the mount reports its angles.
-        const auto p = instrument_.pointing(positioner_.elevation() + misalignment / 3,
-                                            positioner_.azimuth() + misalignment, pointTime_);
+        const auto p = instrument_.beam(positioner_.elevation(), positioner_.azimuth(), pointTime_);
         AdjustmentPoint point;
         point.index = next_;
         const auto real = sun(pointTime_);

@@ -43,7 +43,7 @@ double Atmosphere::clearSky(double f, double elevation, const WeatherState& w) c
 
 double Atmosphere::groundEmissivity(int polarisation, double elevation) const {
     const double s = std::sin(std::fabs(elevation) * kDeg);
-    const double h = 0.86 + 0.10 * s;
+    const double h = 0.78 + 0.18 * s;
     const double v = 0.95 + 0.03 * s;
     if (circular_) return (h + v) / 2;
     return polarisation == 0 ? h : v;
@@ -72,7 +72,7 @@ double Atmosphere::brightness(double f, int polarisation, const Pointing& p, con
     } else {
         tb = clearSky(f, p.elevation, w);
         // Side lobes touch the ground when the beam nears the horizon.
-        const double spill = 0.08 * std::exp(-p.elevation / 4.0);
+        const double spill = 0.12 * std::exp(-p.elevation / 2.5);
         const double e = groundEmissivity(polarisation, 0);
         tb = (1 - spill) * tb + spill * (e * ground + (1 - e) * tb);
     }

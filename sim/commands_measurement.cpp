@@ -20,8 +20,7 @@ void transferBatch(World& world, const ParsedRequest& request, ByteWriter&) {
 
 void terminateBatch(World& world, const ParsedRequest&, ByteWriter&) { world.engine.terminate(world.now()); }
 
-void measurementData(World& world, const ParsedRequest& request, ByteWriter& reply) {
-    world.lastMeasurementPoll = request.receivedAt;
+void measurementData(World& world, const ParsedRequest&, ByteWriter& reply) {
     // The status first: while records are still queued the mode says the measurement runs.
     const StatusSnapshot status = world.status();
     const TriggerState trigger = world.engine.trigger();

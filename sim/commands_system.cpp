@@ -13,12 +13,10 @@ void identity(World& world, const ParsedRequest&, ByteWriter& reply) {
 void acknowledge(World&, const ParsedRequest&, ByteWriter&) {}
 
 void reloadSoftware(World& world, const ParsedRequest&, ByteWriter&) {
-    world.link.offlineSeconds = world.settings().offlineSeconds / 2;
+    world.shutDown(world.settings().offlineSeconds / 2);
 }
 
-void reboot(World& world, const ParsedRequest&, ByteWriter&) {
-    world.link.offlineSeconds = world.settings().offlineSeconds;
-}
+void reboot(World& world, const ParsedRequest&, ByteWriter&) { world.shutDown(world.settings().offlineSeconds); }
 
 void shutdown(World& world, const ParsedRequest&, ByteWriter&) { world.link.shutdown = true; }
 

@@ -18,6 +18,11 @@ Pointing InstrumentModel::pointing(double elevation, double azimuth, double t) c
     return p;
 }
 
+Pointing InstrumentModel::beam(double reportedElevation, double reportedAzimuth, double t) const {
+    const double m = config_.azimuthMisalignment;
+    return pointing(reportedElevation + m / 3, reportedAzimuth + m, t);
+}
+
 double InstrumentModel::brightness(int channel, const Pointing& p, const WeatherState& w) const {
     return atmosphere_.brightness(config_.frequencies[channel / 2], channel % 2, p, w);
 }

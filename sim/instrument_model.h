@@ -27,6 +27,9 @@ public:
 
     // Where the antenna looks, with the sun and the moon when they are above the horizon.
     Pointing pointing(double elevation, double azimuth, double t) const;
+    // Where the beam really looks when the positioner reports these angles: its azimuth
+    // scale is off by the configured misalignment (its elevation scale by a third of it).
+    Pointing beam(double reportedElevation, double reportedAzimuth, double t) const;
     double brightness(int channel, const Pointing& p, const WeatherState& w) const;
     // 2n brightness temperatures integrated for `seconds`, with the radiometric noise.
     std::vector<float> brightnessSample(const Pointing& p, double t, double seconds, NoiseSource& noise) const;

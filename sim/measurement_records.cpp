@@ -27,7 +27,8 @@ Delivery DeliveryQueue::take() {
     return d;
 }
 
-bool DeliveryQueue::dropOldestSample() {
+bool DeliveryQueue::dropOldest() {
+    // Samples go first: a notice that goes missing would put later samples in the wrong file.
     for (auto it = records_.begin(); it != records_.end(); ++it) {
         if (std::holds_alternative<BrtSample>(*it) || std::holds_alternative<TrkBlock>(*it) ||
             std::holds_alternative<HkdSample>(*it)) {
@@ -35,7 +36,9 @@ bool DeliveryQueue::dropOldestSample() {
             return true;
         }
     }
-    return false;
+    if (records_.empty()) return false;
+    records_.pop_front();
+    return true;
 }
 
 } // namespace kalto::sim

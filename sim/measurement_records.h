@@ -74,8 +74,8 @@ public:
     size_t size() const { return records_.size(); }
     bool empty() const { return records_.empty(); }
     void clear() { records_.clear(); }
-    // Drops the oldest sample (never a notice or a sky-tip result); false when there is none.
-    bool dropOldestSample();
+    // Drops the oldest sample, or the oldest record when no sample is left; false when empty.
+    bool dropOldest();
 
 private:
     std::deque<MeasurementRecord> records_;

@@ -44,6 +44,7 @@ Answer Radiometer::handle(const ParsedRequest& request) {
     slotHeld_ = true;
     holder_ = request.client;
     holderActive_ = request.receivedAt;
+    world_.lastHostContact = request.receivedAt;
     reply.u8(request.code);
     findCommand(request.code)->handler(world_, request, reply);
     answer.link = world_.link;

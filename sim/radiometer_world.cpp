@@ -5,7 +5,7 @@
 namespace kalto::sim {
 
 namespace {
-constexpr double kHostSilence = 10; // real seconds without a data fetch: the host is gone
+constexpr double kHostSilence = 10; // real seconds without a request: the host is gone
 }
 
 World::World(const WorldSettings& settings)
@@ -22,7 +22,7 @@ World::World(const WorldSettings& settings)
 }
 
 bool World::holdsForHost(double real) const {
-    return clock.accelerated() && engine.synchronisedWithHost() && real - lastMeasurementPoll < kHostSilence;
+    return clock.accelerated() && engine.synchronisedWithHost() && real - lastHostContact < kHostSilence;
 }
 
 void World::advanceTo(double t, bool mayHold) {
@@ -99,8 +99,16 @@ IdentityFacts World::identity() const {
     return id;
 }
 
+void World::shutDown(double offlineSeconds) {
+    link.offlineSeconds = offlineSeconds;
+    const uint8_t m = engine.mode();
+    measuringWhenShutDown_ = engine.batchActive() && (m == kMeasuring || m == kWaitingForTrigger);
+    engine.halt(now());
+}
+
 void World::restart() {
     if (!diagnostics.recovery) engine.abandon();
+    else if (measuringWhenShutDown_) engine.resume(now());
     abscal.cancel(now());
     adjustment.terminate();
     diagnostics.switching = {};

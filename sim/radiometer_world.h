@@ -87,8 +87,10 @@ public:
     uint8_t mode() const;
     StatusSnapshot status() const;
     IdentityFacts identity() const;
-    // The radiometer PC comes up again after a reboot or a software restart; a running
-    // batch survives only in recovery mode.
+    // The radiometer PC goes down for a reboot or a software restart: the measurement stops
+    // where it is. When it comes up again, a batch survives only in recovery mode, and
+    // continues then if it was running.
+    void shutDown(double offlineSeconds);
     void restart();
     // Whether a measurement that waits for its host may hold the clock at real time `real`.
     bool holdsForHost(double real) const;
@@ -107,7 +109,10 @@ public:
     SensorCalibration sensors;
     DiagnosticsState diagnostics;
     LinkRequests link;
-    double lastMeasurementPoll = -1e9; // real seconds of the host's last data fetch
+    double lastHostContact = -1e9; // real seconds of the last request from the client
+
+private:
+    bool measuringWhenShutDown_ = false;
 };
 
 } // namespace kalto::sim

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include "batch_bytes.h"
 #include "command_codes.h"
 #include "common/byte_writer.h"
 #include "server.h"
@@ -111,6 +112,23 @@ TEST(Loopback, UnreadableRequestIsClosedWithoutReply) {
     bytes.push_back(7);
     EXPECT_TRUE(exchange(server.port(), bytes).bytes.empty());
     EXPECT_TRUE(exchange(server.port(), {0x02, 0, 0, 0, 0}).bytes.empty()) << "unknown code";
+}
+
+TEST(Loopback, MalformedBatchIsRefusedAndTheRunningOneGoesOn) {
+    LoopbackServer server;
+    DefinitionBytes running;
+    running.base = "FIRST";
+    EXPECT_EQ(exchange(server.port(), request(TRANSFER_MBF, 0, batchBytes(1, {running}, {"A.MDF"}))).bytes,
+              (std::vector<uint8_t>{TRANSFER_MBF}));
+    DefinitionBytes broken;
+    broken.brtSeconds = 3; // a choice index where seconds belong
+    EXPECT_TRUE(exchange(server.port(), request(TRANSFER_MBF, 0, batchBytes(1, {broken}, {"B.MDF"}))).bytes.empty());
+    server.radiometer().withWorld([](World& w) {
+        EXPECT_EQ(w.mode(), kMeasuring);
+        const Delivery d = w.engine.takeDelivery();
+        ASSERT_TRUE(d.info.has_value());
+        EXPECT_EQ(d.info->names, (std::vector<std::string>{"A.MDF"}));
+    });
 }
 
 TEST(Loopback, SplitReplyArrivesInTwoSegmentsThatMakeTheWholeReply) {

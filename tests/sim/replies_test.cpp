@@ -2,6 +2,7 @@
 #include <cstring>
 #include "command_codes.h"
 #include "common/byte_reader.h"
+#include "batch_bytes.h"
 #include "password_checksum.h"
 #include "radiometer.h"
 #include "request_framing.h"
@@ -236,6 +237,18 @@ TEST_F(Replies, HistoryEntryAndCurrentCalibrationAreSixtyByteRecords) {
     ASSERT_EQ(none.size(), 61u);
     EXPECT_EQ(std::vector<uint8_t>(none.begin() + 1, none.end()), std::vector<uint8_t>(60, 0))
         << "an entry beyond the list is an empty record of type 0";
+}
+
+TEST_F(Replies, RebootKeepsARunningBatchOnlyInRecoveryMode) {
+    make(worldSettings(files.path()));
+    for (bool recovery : {false, true}) {
+        ask(recovery ? SET_RECOVERY : CLEAR_RECOVERY);
+        ask(TRANSFER_MBF, batchBytes(1, {DefinitionBytes{}}, {"A.MDF"}));
+        ask(REBOOT_RAD_PC);
+        EXPECT_EQ(ask(GET_GROUP_INFO).back(), kHalted) << "nothing is measured while it is down";
+        radiometer->restart();
+        EXPECT_EQ(ask(GET_GROUP_INFO).back(), recovery ? kMeasuring : kStandby) << recovery;
+    }
 }
 
 TEST(PasswordChecksum, WeightsEachCharacterByTheSquareOfItsPosition) {
