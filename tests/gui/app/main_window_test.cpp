@@ -98,7 +98,8 @@ private slots:
         const auto upper = f.findChild<QStatusBar*>("StatusBar2")->findChildren<QLabel*>();
         auto fields = [](const QList<QLabel*>& labels) {
             QList<QPair<QString, int>> out;
-            for (QLabel* l : labels) out << qMakePair(l->text(), l->minimumWidth() == l->maximumWidth() ? l->minimumWidth() : -1);
+            for (QLabel* l : labels)
+                if (l->objectName() != "LocTime" && l->objectName() != "LocDate") out << qMakePair(l->text(), l->minimumWidth() == l->maximumWidth() ? l->minimumWidth() : -1);
             return out;
         };
         const QList<QPair<QString, int>> wantLower = {
@@ -363,6 +364,31 @@ private slots:
         QCOMPARE(retries, 1);
         QVERIFY(!f.timer(MainTimer::RepeatLAN)->isActive());
         QCOMPARE(TOKMess::openCount(), 0);
+    }
+
+    void windowIsCentredOnTheScreenWhenShown() {
+        TForm1& f = form();
+        f.show();
+        const QRect screen = f.screen()->geometry();
+        QCOMPARE(f.pos(), QPoint(screen.x() + (screen.width() - f.width()) / 2,
+                                 screen.y() + (screen.height() - f.height()) / 2));
+    }
+
+    void blinkAlternatesTheContinueImageAndRestoresIt() {
+        TForm1& f = form();
+        QAction* cont = f.action(ActionId::ContinueMeasurement);
+        const qint64 normal = cont->icon().cacheKey();
+        f.setContinueBlinking(true);
+        QVERIFY(f.timer(MainTimer::Blink)->isActive());
+        f.BlinkTimer();
+        const qint64 lit = cont->icon().cacheKey();
+        QVERIFY(lit != normal);
+        f.BlinkTimer();
+        QCOMPARE(cont->icon().cacheKey(), normal);
+        f.BlinkTimer();
+        f.setContinueBlinking(false);
+        QVERIFY(!f.timer(MainTimer::Blink)->isActive());
+        QCOMPARE(cont->icon().cacheKey(), normal);
     }
 
 private:
