@@ -144,6 +144,7 @@ void TBackThreads::finishJob(Slot& slot) {
     slot.names.clear();
     if (slot.kind == kJobNetCdf) netCdfPending_ = false;
     slot.busy = false;
+    ++jobEnds_;
     lastActivity_ = std::chrono::steady_clock::now();
     pendingChanged_.notify_all();
     flushWake_.notify_all();
@@ -153,7 +154,7 @@ bool TBackThreads::idleLocked() const { return pending_.empty() && awaitingFlush
 
 void TBackThreads::flusherLoop() {
     nameAndLowerThisThread("DeleteJoinedHourly");
-    constexpr auto kQuiet = 25ms;
+    constexpr auto kQuiet = 10ms;
     std::unique_lock lock(mutex_);
     while (!flusherStop_) {
         flushWake_.wait_for(lock, kQuiet);
@@ -174,6 +175,16 @@ void TBackThreads::flusherLoop() {
 bool TBackThreads::Pending_Jobs_Empty() const {
     std::lock_guard lock(mutex_);
     return idleLocked();
+}
+
+uint64_t TBackThreads::jobEnds() const {
+    std::lock_guard lock(mutex_);
+    return jobEnds_;
+}
+
+void TBackThreads::waitForJobEnd(uint64_t seen, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    pendingChanged_.wait_for(lock, limit, [&] { return jobEnds_ != seen || stopping_; });
 }
 
 std::vector<std::string> TBackThreads::pendingNames() const {

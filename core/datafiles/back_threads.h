@@ -60,6 +60,11 @@ public:
     // True when no accepted job is unfinished (hourly files of finished joins that are
     // still waiting for their deletion count as unfinished).
     bool Pending_Jobs_Empty() const;
+    // For submitters that repeat a refused submission: read jobEnds() before submitting,
+    // then waitForJobEnd(seen, limit) returns as soon as a job has ended since (or after
+    // `limit`), the moment the submission may be accepted.
+    uint64_t jobEnds() const;
+    void waitForJobEnd(uint64_t seen, std::chrono::milliseconds limit) const;
     std::vector<std::string> pendingNames() const;
     // Waits until no accepted job is unfinished.
     void waitForPendingJobs() const;
@@ -136,6 +141,7 @@ private:
     std::vector<JoinedHourlyFile> awaitingFlush_;
     static constexpr size_t kFlushBatch = 256;
     bool flushing_ = false;
+    uint64_t jobEnds_ = 0;
     bool flusherStop_ = false;
     std::chrono::steady_clock::time_point lastActivity_{};
     std::condition_variable flushWake_;

@@ -67,9 +67,11 @@ void TConcatMultiFiles::Concat(const std::vector<std::string>& list) {
     for (const auto& original : list) {
         if (terminate_) return;
         const std::string name = Check_File_For_Inconsistent_Name(original);
-        while (pool_.Submit_Job(1, name, kJobConcatDialog) != kSubmitAccepted) {
+        for (;;) {
+            const uint64_t seen = pool_.jobEnds();
+            if (pool_.Submit_Job(1, name, kJobConcatDialog) == kSubmitAccepted) break;
             if (pool_.shuttingDown()) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            pool_.waitForJobEnd(seen, std::chrono::milliseconds(50));
         }
         if (ui_) ui_->concatProgress(++position, total);
     }

@@ -69,8 +69,11 @@ void TBackThreads::archiveRun() {
                         dailyNames.push_back(relative);
                 }
             }
-            while (Submit_Job(1, archived, kJobConcatArchive) != kSubmitAccepted && !stopping())
-                std::this_thread::sleep_for(5ms);
+            for (;;) {
+                const uint64_t seen = jobEnds();
+                if (Submit_Job(1, archived, kJobConcatArchive) == kSubmitAccepted || stopping()) break;
+                waitForJobEnd(seen, 50ms);
+            }
         }
         {
             std::unique_lock lock(mutex_);
@@ -118,8 +121,12 @@ void TBackThreads::convertList(std::vector<std::string> names, uint8_t kind, boo
                 continue;
             }
             int refusal;
-            while ((refusal = Submit_Job(1, name, kind)) == kNoFreeWorker && !terminate_ && !stopping())
-                std::this_thread::sleep_for(50ms);
+            for (;;) {
+                const uint64_t seen = jobEnds();
+                refusal = Submit_Job(1, name, kind);
+                if (refusal != kNoFreeWorker || terminate_ || stopping()) break;
+                waitForJobEnd(seen, 50ms);
+            }
             if (refusal == kSubmitAccepted) {
                 done(++count, name);
             } else if (refusal & kAlreadyPending) {
@@ -128,9 +135,9 @@ void TBackThreads::convertList(std::vector<std::string> names, uint8_t kind, boo
                 return; // stopped while waiting for a worker
             }
         }
-        // Names still pending from an earlier hand-over get another pass once their
-        // jobs had time to finish.
-        if (!keep.empty()) std::this_thread::sleep_for(50ms);
+        // Names still pending from an earlier hand-over get another pass once a job
+        // has ended.
+        if (!keep.empty()) waitForJobEnd(jobEnds(), 50ms);
         names = std::move(keep);
     }
 }
