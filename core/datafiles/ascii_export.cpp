@@ -85,6 +85,9 @@ AsciiOutcome Transform_to_ASCII(Files& files, int mode, const std::string& fileN
         if (!files.Flush_File(output.get()) || out.failed()) outcome = AsciiOutcome::OutputFailed;
         else if (reader.failed() || records < uint64_t(h.header.count)) outcome = AsciiOutcome::ReadFailed;
     }
+    // A text cut short by a full disk would look finished to the list conversion, which
+    // skips files whose ".ASC" exists; it goes, so the next conversion writes it whole.
+    if (outcome == AsciiOutcome::OutputFailed) files.Delete_File(kRoutine, paths.output);
     if (mode == 2) files.Delete_File(kRoutine, paths.input);
     return outcome;
 }

@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <random>
+#include <csignal>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 #include "datafiles/ascii_export.h"
 #include "test_support.h"
@@ -225,6 +227,24 @@ TEST_F(AsciiExportTest, ModeTwoNamesAndDeletesItsInput) {
     EXPECT_FALSE(test::exists(dir / "ASCII_HKD.TMP"));
     const std::string text = test::readText(dir / "HKD.TMP.ASC");
     EXPECT_NE(text.find("01 , 01 , 01 , 00 , 00 , 05 , 290.0  , 300.0  , 0.010  , 1000.0 , 1\r\n"), std::string::npos);
+}
+
+TEST_F(AsciiExportTest, FailedWriteLeavesNoPartialText) {
+    test::hourlyBrt(100, 3000, {22.0f}).write(dir / "f.BRT");
+    // A file size limit makes the writes fail as a full disk would.
+    struct rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const AsciiOutcome outcome = Transform_to_ASCII(files, 1, dir / "f.BRT", dir.path(), false);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(outcome, AsciiOutcome::OutputFailed);
+    EXPECT_FALSE(test::exists(dir / "f.BRT.ASC"));
+    EXPECT_TRUE(test::exists(dir / "f.BRT"));
+    EXPECT_NE(test::readText(files.logFilePath()).find("WriteFile"), std::string::npos);
 }
 
 TEST_F(AsciiExportTest, CountBeyondRecordsKeepsWrittenLines) {
