@@ -4,12 +4,6 @@
 
 namespace kalto {
 
-std::string frequencyText(float ghz) {
-    if (ghz < 10.0f) return cformat("%6.3f", ghz);
-    if (ghz < 100.0f) return cformat("%6.2f", ghz);
-    return cformat("%6.1f", ghz);
-}
-
 std::string mainFrequencyLabel(float ghz) {
     const std::string number = ghz < 100.0f ? cformat("%6.3f", ghz) : frequencyText(ghz);
     return number + " GHz          :";

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "common/cformat.h"
 #include "link/link_records.h"
 
 namespace kalto {
@@ -32,7 +33,12 @@ struct ChannelModel {
 };
 
 // Frequency text by range: below 10 GHz "%6.3f", below 100 GHz "%6.2f", else "%6.1f".
-std::string frequencyText(float ghz);
+// Inline: every window that labels a receiver uses it, some from libraries of their own.
+inline std::string frequencyText(float ghz) {
+    if (ghz < 10.0f) return cformat("%6.3f", ghz);
+    if (ghz < 100.0f) return cformat("%6.2f", ghz);
+    return cformat("%6.1f", ghz);
+}
 // The main window's receiver label: three decimals below 100 GHz.
 std::string mainFrequencyLabel(float ghz);
 

@@ -1,7 +1,10 @@
 #include "gui/app/subsystem_windows.h"
 
 #include "gui/app/tform1.h"
+#include "gui/calibration/install_skytip_inspection.h"
 #include "gui/datafiles/install_data_file_windows.h"
+#include "gui/datafiles/live/install_live_charts.h"
+#include "gui/link/link_windows.h"
 #include "gui/measdef/install_measdef.h"
 #include "gui/viewers/viewer_windows.h"
 
@@ -11,9 +14,12 @@
 namespace kalto {
 
 void installSubsystemWindows([[maybe_unused]] TForm1& form) {
+    installLinkWindows(form);
     installViewerWindows(form);
     installMeasDefWindows(form);
     installDataFileWindows(form);
+    installLiveChartWindows(form);
+    installSkyTipInspection(form);
 }
 
 } // namespace kalto

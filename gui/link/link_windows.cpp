@@ -1,0 +1,131 @@
+#include "gui/link/link_windows.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+#include "common/clock.h"
+#include "common/cp1252.h"
+#include "gui/app/tenterbox.h"
+#include "gui/app/tform1.h"
+#include "gui/link/gui_link_display.h"
+#include "gui/link/status_display_panel.h"
+#include "gui/link/tconnection_results.h"
+#include "gui/link/tserconf.h"
+#include "link/connection_procedure.h"
+#include "link/ethernet_com.h"
+#include "link/poll.h"
+#include "link/status_texts.h"
+
+namespace kalto {
+
+namespace {
+
+// What the link keeps for the run besides its windows (they belong to the main window).
+struct LinkGuiParts {
+    std::unique_ptr<ConnectionProcedure> procedure;
+    std::unique_ptr<GuiLinkDisplay> display;
+    SystemClockSetter clockSetter;
+};
+
+LinkGuiParts& parts() {
+    static LinkGuiParts instance;
+    return instance;
+}
+
+// The LAN and connection threads run display steps on this thread and wait for them;
+// at the end of the run they are stopped while this thread still answers them.
+void stopLinkThreads(EthernetCom& com) {
+    com.Stop_LAN_Client();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    auto busy = [&] {
+        return com.workersRunning() || (parts().procedure && parts().procedure->running());
+    };
+    while (busy() && elapsed.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    com.setDisplay(nullptr);
+}
+
+} // namespace
+
+void installLinkWindows(TForm1& form) {
+    EthernetCom& com = ethernetCom();
+    LinkGuiParts& p = parts();
+    p.procedure = std::make_unique<ConnectionProcedure>(com);
+
+    auto* panel = new StatusDisplayPanel(&form);
+    form.addMonitorPanel(panel, 0, 0, 1, 2);
+    auto* results = new TConnectionResults(&form);
+
+    auto startConnection = [&form, &com] {
+        if (form.config().interfaceLan) com.Start_LAN_Client();
+        parts().procedure->Start();
+    };
+    TSerConf::Actions dialogActions;
+    dialogActions.saveConfig = [&form] { return form.Save_Config(); };
+    dialogActions.connect = startConnection;
+    dialogActions.enterDnsName = [&form] { form.enterBox()->show(); };
+    auto* dialog = new TSerConf(form.config(), com, dialogActions, &form);
+
+    p.display = std::make_unique<GuiLinkDisplay>(form, com, *panel, *dialog, *results);
+    com.setUiBridge(&form.uiBridge());
+    com.setDisplay(p.display.get());
+    com.setOperatingMode(&form.operatingMode());
+    com.setClockSetter(&p.clockSetter);
+    com.setReconnect([] { parts().procedure->Start(); });
+
+    form.enterBox()->storeDnsName = [&com, dialog](const std::string& name) {
+        com.setDnsName(name);
+        com.Resolve_DNS_Name();
+        dialog->UseDNSClick();
+    };
+
+    MainHooks& hooks = form.hooks();
+    hooks.startLanClient.add([&com] { com.Start_LAN_Client(); });
+    // The start-up sequence sets the interface to LAN; the LAN client runs with it, so
+    // that "Connect" works also before the interface dialog was ever opened.
+    hooks.interfaceSetToLan.add([&com] { com.Start_LAN_Client(); });
+    hooks.configLoaded.add([&com, panel](const HostConfig& config) {
+        com.setRadiometerAddress(config.radiometerIp, com.radiometerPort());
+        com.setUserPasswordChecksum(config.userPasswordChecksum);
+        com.setSyncToGpsClock(config.syncToGpsClock != 0);
+        panel->setTemperatureUnit(temperatureUnitFromSetting(config.temperatureUnit));
+    });
+    hooks.collectConfig.add([&com](HostConfig& config) { config.userPasswordChecksum = com.userPasswordChecksum(); });
+    hooks.connectingText.add([&com, dialog, results](const QString& text) {
+        if (!com.lanTestMark()) return;
+        dialog->showScanText(text);
+        results->setAction(text);
+    });
+    hooks.repeatLan.add([&com] { com.Queue_Retry_Command(); });
+    hooks.measurementPoll.add([&form, &com] {
+        if (const auto interval = pollTick(com)) {
+            QTimer* timer = form.timer(MainTimer::MeasurementTimer);
+            if (timer->interval() != *interval) timer->setInterval(*interval);
+        }
+    });
+    hooks.lanLinkUp = [&com] { return com.linkUp(); };
+    hooks.positionerPresent = [&com] { return com.snapshot().model.positionerPresent != 0; };
+
+    QObject::connect(&form, &TForm1::temperatureUnitChanged, panel,
+                     [panel](int unit) { panel->setTemperatureUnit(temperatureUnitFromSetting(unit)); });
+
+    form.setActionHandler(ActionId::Connect, [&com, startConnection] {
+        com.Clear_Client_Blocked();
+        startConnection();
+    });
+    form.setActionHandler(ActionId::SerConf, [dialog] {
+        dialog->FormShow();
+        dialog->show();
+        dialog->raise();
+    });
+
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&com] { stopLinkThreads(com); });
+}
+
+} // namespace kalto
