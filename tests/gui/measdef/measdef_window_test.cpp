@@ -19,6 +19,8 @@
 #include "common/clock.h"
 #include "fileio/files.h"
 #include "gui/app/modal_answers.h"
+#include "gui/app/tform1.h"
+#include "gui/measdef/install_measdef.h"
 #include "gui/measdef/tmeasdef.h"
 #include "measdef/field_rules.h"
 #include "measdef/mdf_codec.h"
@@ -460,6 +462,22 @@ private slots:
         e.LoadBatchButClick();
         QCOMPARE(messages_.value(0), QString("This file is not a Measurement Definition Batch file!| |File Identity"));
         QCOMPARE(control<QListWidget>(e, "BatchFileLB2")->count(), 1);
+    }
+
+    void theMeasureDefActionOpensTheEditor() {
+        QTemporaryDir work, lock;
+        TForm1::Options options;
+        options.workingDirectory = work.path().toStdString();
+        options.lockDirectory = lock.path().toStdString();
+        TForm1 form(options);
+        TMeasDef* editor = installMeasDefWindows(form);
+        QCOMPARE(editor->shownDirectory(), QDir::cleanPath(QString::fromStdString(form.config().mdfDirectory)));
+        QVERIFY(form.action(ActionId::MeasureDef)->isEnabled());
+        form.action(ActionId::MeasureDef)->trigger();
+        QVERIFY(editor->isVisible());
+        editor->findChild<QPushButton*>("OKBut")->click();
+        QVERIFY(!editor->isVisible());
+        files().setLogDirectory(dir_.path().toStdString() + "/");
     }
 
     void asciiReport() {
