@@ -88,7 +88,7 @@ DrawOutcome BtViewer::drawTemperatures(const ChartGeometry& chart, CurveSink& si
             series.push_back({int(c), file_.fieldOffset(RecordFieldId::Temperatures, c), y});
     }
     drawCurves(file_.records(), viewRecords(), xMapOf(TimeScale{view_.start, view_.end, chart}), sampling, series,
-               plotClipOf(chart), sink);
+               plotClipOf(chart), sink, &file_.summary());
     return DrawOutcome::Drawn;
 }
 
@@ -99,7 +99,7 @@ DrawOutcome BtViewer::drawAngles(const ChartGeometry& chart, CurveSink& sink) {
     const CurveSeries series[] = {{0, file_.fieldOffset(RecordFieldId::Elevation), y},
                                   {1, file_.fieldOffset(RecordFieldId::Azimuth), y}};
     drawCurves(file_.records(), viewRecords(), xMapOf(TimeScale{view_.start, view_.end, chart}), SubSampling{}, series,
-               plotClipOf(chart), sink);
+               plotClipOf(chart), sink, &file_.summary());
     return DrawOutcome::Drawn;
 }
 

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace kalto {
 
 namespace {
+
+inline float loadFloat(const uint8_t* p) {
+    float v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 
 // The reduction of one curve: the points of the current column run.
 struct Run {
@@ -77,12 +84,6 @@ bool seriesFits(const CurveSeries& s, const SubSampling& sampling, uint64_t reco
     return lastOffset + sizeof(float) <= recordLength;
 }
 
-inline float loadFloat(const uint8_t* p) {
-    float v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 } // namespace
 
 PlotClip plotClipOf(const ChartGeometry& g) { return {g.leftMargin, 0, g.width, g.plotHeight()}; }
@@ -151,33 +152,117 @@ bool clipSegment(double& x0, double& y0, double& x1, double& y1, double left, do
 
 namespace {
 
+// The records [first, first + n) of one column for one series. Mapping values to rows is
+// monotonic, so the run's extremes are the mapped extremes of the raw values and only
+// four values per column need mapping; a column holding a non-finite value goes point
+// by point, since that value interrupts the curve.
+inline void addColumn(Run& r, int64_t column, const uint8_t* value, uint64_t recordLength, uint64_t n,
+                      const LinearMap& y, const PlotClip& clip, CurveSink& out) {
+    float lo = std::numeric_limits<float>::infinity(), hi = -lo, last = 0;
+    bool finite = true;
+    const uint8_t* p = value;
+    for (uint64_t k = 0; k < n; ++k, p += recordLength) {
+        last = loadFloat(p);
+        finite &= std::isfinite(last);
+        lo = std::min(lo, last);
+        hi = std::max(hi, last);
+    }
+    if (!finite) {
+        for (uint64_t k = 0; k < n; ++k) addPoint(r, column, y(loadFloat(value + k * recordLength)), clip, out);
+        return;
+    }
+    addPoint(r, column, y(loadFloat(value)), clip, out);
+    if (n == 1) return;
+    const double a = y(lo), b = y(hi);
+    r.low = std::min(r.low, std::min(a, b));
+    r.high = std::max(r.high, std::max(a, b));
+    r.last = y(last);
+    r.points += uint32_t(std::min<uint64_t>(n - 1, UINT32_MAX - r.points));
+}
+
+// A whole summarised block in one column: its first value opens or continues the run,
+// its extremes and last value complete it.
+inline void addBlock(Run& r, int64_t column, float first, float lo, float hi, float last, uint64_t n,
+                     const LinearMap& y, const PlotClip& clip, CurveSink& out) {
+    addPoint(r, column, y(first), clip, out);
+    const double a = y(lo), b = y(hi);
+    r.low = std::min(r.low, std::min(a, b));
+    r.high = std::max(r.high, std::max(a, b));
+    r.last = y(last);
+    r.points += uint32_t(std::min<uint64_t>(n - 1, UINT32_MAX - r.points));
+}
+
 // One pass over the records, feeding `outs[j]` with the reduction of `series[j]`.
 // Returns false when `abort` asked to stop (the buffers grew too large).
 template <class Abort>
 bool reducePass(const RecordSpan& records, RecordRange range, const LinearMap& x, const SubSampling& sampling,
                 std::span<const CurveSeries> series, const PlotClip& clip, std::span<CurveSink*> outs,
-                Abort&& abort) {
+                const BlockSummary* summary, Abort&& abort) {
     std::vector<Run> runs(series.size());
     const uint64_t stop = std::min(range.stop, records.count());
-    for (uint64_t i = range.first; i < stop; ++i) {
-        const uint8_t* rec = records.record(i);
-        const double t = records.time(i);
-        for (uint32_t k = 0; k < sampling.count; ++k) {
-            const int64_t column = columnOf(x(t + k * sampling.spacing));
-            const uint64_t shift = k * sampling.strideBytes;
-            for (size_t j = 0; j < series.size(); ++j)
-                addPoint(runs[j], column, series[j].y(loadFloat(rec + series[j].offset + shift)), clip, *outs[j]);
+    if (sampling.count == 1) {
+        // One point per record: whole columns at a time, whole blocks where a summary has them.
+        std::vector<int64_t> summarised(series.size(), -1);
+        const uint64_t block = summary && !summary->empty() ? summary->blockRecords() : 0;
+        if (block)
+            for (size_t s = 0; s < series.size(); ++s) summarised[s] = summary->valueAt(series[s].offset);
+        const uint64_t recordLength = records.recordLength();
+        uint64_t i = range.first;
+        while (i < stop) {
+            if (block && i % block == 0 && i + block <= stop && i / block < summary->blocks()) {
+                const uint64_t b = i / block;
+                const int64_t column = columnOf(x(summary->earliest(b)));
+                if (columnOf(x(summary->latest(b))) == column) {
+                    for (size_t s = 0; s < series.size(); ++s) {
+                        const int64_t v = summarised[s];
+                        const float lo = v >= 0 ? summary->lowest(b, uint32_t(v)) : NAN;
+                        if (std::isnan(lo))
+                            addColumn(runs[s], column, records.record(i) + series[s].offset, recordLength, block,
+                                      series[s].y, clip, *outs[s]);
+                        else
+                            addBlock(runs[s], column, summary->first(b, uint32_t(v)), lo,
+                                     summary->highest(b, uint32_t(v)), summary->last(b, uint32_t(v)), block,
+                                     series[s].y, clip, *outs[s]);
+                    }
+                    i += block;
+                    if (abort()) return false;
+                    continue;
+                }
+            }
+            // Up to the column's end, and no further than the next block boundary.
+            const int64_t column = columnOf(x(records.time(i)));
+            const uint64_t limit = block ? std::min(stop, (i / block + 1) * block) : stop;
+            uint64_t j = i + 1;
+            for (; j < limit; ++j)
+                if (columnOf(x(records.time(j))) != column) break;
+            const uint8_t* rec = records.record(i);
+            for (size_t s = 0; s < series.size(); ++s)
+                addColumn(runs[s], column, rec + series[s].offset, recordLength, j - i, series[s].y, clip, *outs[s]);
+            if (abort()) return false;
+            i = j;
         }
-        if (abort()) return false;
+    } else {
+        for (uint64_t i = range.first; i < stop; ++i) {
+            const uint8_t* rec = records.record(i);
+            const double t = records.time(i);
+            for (uint32_t k = 0; k < sampling.count; ++k) {
+                const int64_t column = columnOf(x(t + k * sampling.spacing));
+                const uint64_t shift = k * sampling.strideBytes;
+                for (size_t s = 0; s < series.size(); ++s)
+                    addPoint(runs[s], column, series[s].y(loadFloat(rec + series[s].offset + shift)), clip, *outs[s]);
+            }
+            if (abort()) return false;
+        }
     }
-    for (size_t j = 0; j < series.size(); ++j) closeRun(runs[j], clip, *outs[j]);
+    for (size_t s = 0; s < series.size(); ++s) closeRun(runs[s], clip, *outs[s]);
     return true;
 }
 
 } // namespace
 
 bool drawCurves(const RecordSpan& records, RecordRange range, const LinearMap& x, const SubSampling& sampling,
-                std::span<const CurveSeries> allSeries, const PlotClip& clip, CurveSink& sink, size_t primitiveCap) {
+                std::span<const CurveSeries> allSeries, const PlotClip& clip, CurveSink& sink,
+                const BlockSummary* summary, size_t primitiveCap) {
     std::vector<CurveSeries> series;
     for (const CurveSeries& s : allSeries)
         if (sampling.count > 0 && seriesFits(s, sampling, records.recordLength())) series.push_back(s);
@@ -189,7 +274,7 @@ bool drawCurves(const RecordSpan& records, RecordRange range, const LinearMap& x
     std::vector<CurveSink*> outs;
     for (BufferSink& b : buffers) outs.push_back(&b);
     const bool complete =
-        reducePass(records, range, x, sampling, series, clip, outs, [&] { return total > primitiveCap; });
+        reducePass(records, range, x, sampling, series, clip, outs, summary, [&] { return total > primitiveCap; });
     if (complete) {
         for (size_t j = 0; j < series.size(); ++j) {
             sink.beginCurve(series[j].curve);
@@ -201,13 +286,14 @@ bool drawCurves(const RecordSpan& records, RecordRange range, const LinearMap& x
     for (const CurveSeries& s : series) {
         sink.beginCurve(s.curve);
         CurveSink* direct = &sink;
-        reducePass(records, range, x, sampling, std::span(&s, 1), clip, std::span(&direct, 1), [] { return false; });
+        reducePass(records, range, x, sampling, std::span(&s, 1), clip, std::span(&direct, 1), summary,
+                   [] { return false; });
     }
     return allFit;
 }
 
 void drawRainStrip(const RecordSpan& records, RecordRange range, const LinearMap& x, uint64_t flagOffset,
-                   const PlotClip& clip, StripSink& sink) {
+                   const PlotClip& clip, StripSink& sink, const BlockSummary* summary) {
     if (clip.right <= clip.left || flagOffset + sizeof(float) > records.recordLength()) return;
     const size_t width = size_t(clip.right - clip.left);
     // Painted from the last record backwards: the first stretch to reach a column is the
@@ -222,23 +308,41 @@ void drawRainStrip(const RecordSpan& records, RecordRange range, const LinearMap
         return root;
     };
     size_t unpainted = width;
-    const uint64_t stop = std::min(range.stop, records.count());
-    int64_t next = 0;
-    bool haveNext = false;
-    for (uint64_t i = stop; i-- > range.first && unpainted > 0;) {
-        const int64_t column = columnOf(x(records.time(i)));
-        const ColumnStretch s = stripStretch(column, haveNext ? &next : nullptr);
-        next = column;
-        haveNext = true;
+    auto paint = [&](const ColumnStretch& s, bool raining) {
         const int64_t from = std::max<int64_t>(s.from, clip.left) - clip.left;
         const int64_t to = std::min<int64_t>(s.to, clip.right) - clip.left;
-        if (from >= to) continue;
-        const int8_t flag = isRaining(records.value(i, flagOffset)) ? 1 : 0;
+        if (from >= to) return;
+        const int8_t flag = raining ? 1 : 0;
         for (uint32_t c = find(uint32_t(from)); c < uint32_t(to); c = find(c)) {
             colour[c] = flag;
             nextFree[c] = c + 1;
             --unpainted;
         }
+    };
+    const uint64_t block = summary && !summary->empty() ? summary->blockRecords() : 0;
+    const int64_t flagValue = block ? summary->valueAt(flagOffset) : -1;
+    const uint64_t stop = std::min(range.stop, records.count());
+    int64_t next = 0;
+    bool haveNext = false;
+    for (uint64_t i = stop; i-- > range.first && unpainted > 0;) {
+        // A block in one column: its last record paints from that column on, the others
+        // only that column, which the last one has painted already.
+        if (flagValue >= 0 && (i + 1) % block == 0 && i + 1 - block >= range.first &&
+            (i + 1) / block - 1 < summary->blocks()) {
+            const uint64_t b = (i + 1) / block - 1;
+            const int64_t column = columnOf(x(summary->earliest(b)));
+            if (columnOf(x(summary->latest(b))) == column) {
+                paint(stripStretch(column, haveNext ? &next : nullptr), isRaining(summary->last(b, uint32_t(flagValue))));
+                next = column;
+                haveNext = true;
+                i -= block - 1;
+                continue;
+            }
+        }
+        const int64_t column = columnOf(x(records.time(i)));
+        paint(stripStretch(column, haveNext ? &next : nullptr), isRaining(records.value(i, flagOffset)));
+        next = column;
+        haveNext = true;
     }
     for (size_t c = 0; c < width;) {
         size_t e = c + 1;

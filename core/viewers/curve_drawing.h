@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 #include <vector>
+#include "viewers/block_summary.h"
 #include "viewers/chart_geometry.h"
 #include "viewers/record_span.h"
 #include "viewers/time_index.h"
@@ -92,11 +93,13 @@ struct SubSampling {
 // rule draws every point. The reduced primitives of all curves are gathered in one
 // pass; should a file with wildly unordered times produce more than `primitiveCap` of
 // them, each curve is drawn in a pass of its own instead, with no buffer at all.
-// Series whose values would lie outside the record are skipped (false is returned).
+// With a block summary of the same records, blocks that fall into one column are taken
+// from the summary. Series whose values would lie outside the record are skipped (false
+// is returned).
 inline constexpr size_t kDefaultPrimitiveCap = 1u << 19;
 bool drawCurves(const RecordSpan& records, RecordRange range, const LinearMap& x, const SubSampling& sampling,
                 std::span<const CurveSeries> series, const PlotClip& clip, CurveSink& sink,
-                size_t primitiveCap = kDefaultPrimitiveCap);
+                const BlockSummary* summary = nullptr, size_t primitiveCap = kDefaultPrimitiveCap);
 
 // The rain strip: each record fills the columns from its own up to the next record's
 // (at least its own column). Later records paint over earlier ones. `fill` receives
@@ -118,6 +121,6 @@ inline ColumnStretch stripStretch(int64_t column, const int64_t* nextColumn) {
 // Raining: a flag not below 0.5 (and anything that is not a number).
 inline bool isRaining(float flag) { return !(flag < 0.5f); }
 void drawRainStrip(const RecordSpan& records, RecordRange range, const LinearMap& x, uint64_t flagOffset,
-                   const PlotClip& clip, StripSink& sink);
+                   const PlotClip& clip, StripSink& sink, const BlockSummary* summary = nullptr);
 
 } // namespace kalto

@@ -86,7 +86,7 @@ DrawOutcome HkViewer::drawChart(HkChart chart, const ChartGeometry& geometry, Cu
         break;
     }
     drawCurves(file_.records(), viewRecords(), xMapOf(TimeScale{view_.time.start, view_.time.end, geometry}),
-               SubSampling{}, series, plotClipOf(geometry), sink);
+               SubSampling{}, series, plotClipOf(geometry), sink, &file_.summary());
     return DrawOutcome::Drawn;
 }
 
@@ -94,7 +94,7 @@ DrawOutcome HkViewer::drawRain(const ChartGeometry& geometry, StripSink& sink) {
     const DrawOutcome state = checkFile();
     if (state != DrawOutcome::Drawn) return state;
     drawRainStrip(file_.records(), viewRecords(), xMapOf(TimeScale{view_.time.start, view_.time.end, geometry}),
-                  file_.fieldOffset(RecordFieldId::RainFlag), plotClipOf(geometry), sink);
+                  file_.fieldOffset(RecordFieldId::RainFlag), plotClipOf(geometry), sink, &file_.summary());
     return DrawOutcome::Drawn;
 }
 

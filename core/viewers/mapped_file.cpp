@@ -42,11 +42,11 @@ bool MappedFile::open(const std::string& path, int* errorCode) {
     path_ = path;
     length_ = uint64_t(st.st_size);
     if (length_ > 0) {
-        void* p = ::mmap(nullptr, length_, PROT_READ, MAP_SHARED, fd_, 0);
+        // Populated at once: the open step walks every record for the time index anyway,
+        // and one populating call is far cheaper than a page fault per page.
+        void* p = ::mmap(nullptr, length_, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, 0);
         if (p == MAP_FAILED) return fail(errno);
         data_ = static_cast<const uint8_t*>(p);
-        // Redraws walk the records front to back.
-        ::madvise(p, length_, MADV_SEQUENTIAL);
     }
     if (errorCode) *errorCode = 0;
     return true;

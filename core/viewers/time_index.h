@@ -19,12 +19,17 @@ struct RecordRange {
     uint64_t size() const { return stop > first ? stop - first : 0; }
 };
 
+class BlockSummary;
+
 class TimeIndex {
 public:
     static constexpr uint64_t kBlock = 64;
 
     TimeIndex() = default;
     explicit TimeIndex(const RecordSpan& records);
+    // Takes the blocks' latest times from a summary of the same records, which has
+    // walked them already; only a last, partial block is walked here.
+    TimeIndex(const RecordSpan& records, const BlockSummary& summary);
 
     // The first record whose time is not before `start` (count() when none).
     uint64_t firstAtOrAfter(double start) const;
@@ -35,7 +40,10 @@ public:
     size_t memoryBytes() const { return blockMax_.capacity() * sizeof(int32_t); }
 
 private:
+    void addTail(uint64_t from);
+
     RecordSpan records_;
+    uint64_t block_ = kBlock;
     std::vector<int32_t> blockMax_;
 };
 

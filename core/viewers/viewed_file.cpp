@@ -20,7 +20,12 @@ bool ViewedFile::open(const std::string& path, DataFileKind kind, int32_t count,
     layout_ = h.header.layout;
     frequencyCount_ = frequencyCount;
     records_ = *records;
-    index_ = TimeIndex(records_);
+    if (kind != DataFileKind::TRK) {
+        const uint32_t values = uint32_t((g.recordLength - 4) / 4);
+        summary_ = BlockSummary(records_, values,
+                                BlockSummary::blockSizeFor(records_.count(), values, kSummaryBudgetBytes));
+    }
+    index_ = TimeIndex(records_, summary_);
     return true;
 }
 
@@ -30,6 +35,7 @@ void ViewedFile::close() {
     frequencyCount_ = 0;
     records_ = RecordSpan();
     index_ = TimeIndex();
+    summary_ = BlockSummary();
 }
 
 uint64_t ViewedFile::fieldOffset(RecordFieldId id, uint32_t element) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "datafiles/file_layouts.h"
+#include "viewers/block_summary.h"
 #include "viewers/mapped_file.h"
 #include "viewers/record_span.h"
 #include "viewers/time_index.h"
@@ -24,12 +25,14 @@ public:
     uint32_t frequencyCount() const { return frequencyCount_; }
     const RecordSpan& records() const { return records_; }
     const TimeIndex& index() const { return index_; }
+    // Value extremes per block of records; empty for files with sub-samples (TRK).
+    const BlockSummary& summary() const { return summary_; }
     // Byte offset of element `element` of a field in every record.
     uint64_t fieldOffset(RecordFieldId id, uint32_t element = 0) const;
     // False once the file on disk no longer has the mapped length: it must not be read.
     bool unchangedOnDisk() const { return mapping_.unchangedOnDisk(); }
     // Index and bookkeeping, beside the mapping itself.
-    size_t memoryBytes() const { return index_.memoryBytes(); }
+    size_t memoryBytes() const { return index_.memoryBytes() + summary_.memoryBytes(); }
 
 private:
     MappedFile mapping_;
@@ -37,6 +40,10 @@ private:
     uint32_t frequencyCount_ = 0;
     RecordSpan records_;
     TimeIndex index_;
+    BlockSummary summary_;
 };
+
+// The most a block summary may take beside the mapping.
+inline constexpr size_t kSummaryBudgetBytes = 16u << 20;
 
 } // namespace kalto

@@ -126,6 +126,12 @@ TEST(CurveDrawing, ReducedPictureEqualsEveryPointOnUnsortedTimes) {
         EXPECT_EQ(reduced.picture, full.picture) << v.start << ".." << v.end;
         EXPECT_EQ(reduced.curveOrder, (std::vector<int>{0, 1, 2, 3}));
         if (range.size() > 10000) EXPECT_LT(reduced.primitives * 10, full.primitives);
+        for (uint64_t block : {4u, 16u, 64u}) {
+            const BlockSummary summary(f.records, 4, block);
+            RecordingSink summarised;
+            drawCurves(f.records, range, x, SubSampling{}, series, plotClipOf(kChart), summarised, &summary);
+            EXPECT_EQ(summarised.picture, full.picture) << v.start << ".." << v.end << " in blocks of " << block;
+        }
     }
 }
 
@@ -159,9 +165,39 @@ TEST(CurveDrawing, TooManyPrimitivesDrawsCurveByCurveWithTheSamePicture) {
     const RecordRange range{0, zigzag.size()};
     RecordingSink buffered, direct;
     drawCurves(f.records, range, x, SubSampling{}, series, plotClipOf(kChart), buffered);
-    drawCurves(f.records, range, x, SubSampling{}, series, plotClipOf(kChart), direct, 100);
+    drawCurves(f.records, range, x, SubSampling{}, series, plotClipOf(kChart), direct, nullptr, 100);
     EXPECT_EQ(buffered.picture, direct.picture);
     EXPECT_EQ(direct.curveOrder, (std::vector<int>{7, 8, 9}));
+}
+
+TEST(BlockSummary, ExtremesAndTimesPerBlock) {
+    ByteWriter w;
+    const float values[] = {3, -1, 7, 2, NAN, 5, 4, 4, 9};
+    const int32_t times[] = {10, 12, 11, 20, 19, 25, 30, 31, 29};
+    for (int i = 0; i < 9; ++i) w.i32(times[i]).f32(values[i]).f32(float(i));
+    const auto bytes = w.take();
+    const RecordSpan records = *RecordSpan::over(bytes, 0, 12, 9);
+    const BlockSummary s(records, 2, 3);
+    ASSERT_EQ(s.blocks(), 3u);
+    EXPECT_EQ(s.earliest(0), 10);
+    EXPECT_EQ(s.latest(0), 12);
+    EXPECT_EQ(s.lowest(0, 0), -1);
+    EXPECT_EQ(s.highest(0, 0), 7);
+    EXPECT_TRUE(std::isnan(s.lowest(1, 0)));
+    EXPECT_EQ(s.lowest(1, 1), 3);
+    EXPECT_EQ(s.highest(2, 0), 9);
+    EXPECT_EQ(s.first(2, 0), 4);
+    EXPECT_EQ(s.last(2, 0), 9);
+    EXPECT_EQ(s.first(1, 0), 2);
+    EXPECT_EQ(s.last(1, 0), 5);
+    EXPECT_EQ(s.first(1, 1), 3);
+    EXPECT_EQ(s.earliest(2), 29);
+    EXPECT_EQ(s.valueAt(4), 0);
+    EXPECT_EQ(s.valueAt(8), 1);
+    EXPECT_EQ(s.valueAt(12), -1);
+    EXPECT_EQ(s.valueAt(6), -1);
+    EXPECT_EQ(BlockSummary::blockSizeFor(1000, 16, 1 << 20), 64u);
+    EXPECT_EQ(BlockSummary::blockSizeFor(100000000, 16, 16 << 20), 2048u);
 }
 
 TEST(CurveDrawing, SeriesOutsideTheRecordAreRefused) {
@@ -242,8 +278,10 @@ TEST(RainStrip, LastRecordToReachAColumnDecidesItsColour) {
         const PlotClip clip = plotClipOf(kChart);
         const LinearMap x = xMapOf(TimeScale{1000, 1000 + span, kChart});
         const RecordRange range = walkViewRange(records, 1000, 1000 + span);
-        RecordingStrip reduced, full;
+        RecordingStrip reduced, summarised, full;
         drawRainStrip(records, range, x, 4, clip, reduced);
+        const BlockSummary summary(records, 1, 8);
+        drawRainStrip(records, range, x, 4, clip, summarised, &summary);
         for (uint64_t i = range.first; i < range.stop; ++i) {
             const int64_t column = columnOf(x(records.time(i)));
             int64_t next = 0;
@@ -254,6 +292,7 @@ TEST(RainStrip, LastRecordToReachAColumnDecidesItsColour) {
             if (from < to) full.fill(int(from), int(to), isRaining(records.value(i, 4)));
         }
         EXPECT_EQ(reduced.columns, full.columns) << span;
+        EXPECT_EQ(summarised.columns, full.columns) << span;
     }
     EXPECT_TRUE(isRaining(1.0f));
     EXPECT_TRUE(isRaining(0.5f));

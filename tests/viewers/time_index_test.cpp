@@ -2,6 +2,7 @@
 
 #include <random>
 #include "common/byte_writer.h"
+#include "viewers/block_summary.h"
 #include "viewers/time_index.h"
 
 namespace kalto {
@@ -40,12 +41,16 @@ TEST(TimeIndex, AgreesWithTheWalkOnUnsortedFiles) {
     std::uniform_real_distribution<double> at(-100, 5500);
     for (int file = 0; file < 40; ++file) {
         const Records r(concatenation(rng, 1 + file % 9));
-        const TimeIndex index(r.span);
+        const TimeIndex own(r.span);
+        const BlockSummary summary(r.span, 1, 16 << (file % 4));
+        const TimeIndex fromSummary(r.span, summary);
         for (int q = 0; q < 300; ++q) {
             double a = at(rng), b = at(rng);
             if (q % 3 == 0) a = std::floor(a); // whole seconds hit equal times
             if (b < a) std::swap(a, b);
-            ASSERT_EQ(index.viewRange(a, b), walkViewRange(r.span, a, b)) << "file " << file << " " << a << ".." << b;
+            const RecordRange walk = walkViewRange(r.span, a, b);
+            ASSERT_EQ(own.viewRange(a, b), walk) << "file " << file << " " << a << ".." << b;
+            ASSERT_EQ(fromSummary.viewRange(a, b), walk) << "file " << file << " " << a << ".." << b;
         }
     }
 }

@@ -26,12 +26,12 @@ namespace {
 
 constexpr int32_t kStart = 820000000;
 
-// Times of a file joined out of order: an hour, then an earlier half hour, then more,
-// with a few records that step back.
+// Times of a file joined out of order: a day, then an earlier half day, then more,
+// with a few records that step back. Long enough for whole summary blocks per column.
 std::vector<test::BtRecord> unsortedBrt(uint32_t n) {
-    auto records = test::brtRecords(n, kStart, 7200);
-    for (size_t i = 3600; i < 5400; ++i) records[i].time = kStart + int32_t(i) - 2700;
-    for (size_t i : {100u, 2000u, 6000u}) records[i].time -= 40;
+    auto records = test::brtRecords(n, kStart, 100000);
+    for (size_t i = 50000; i < 75000; ++i) records[i].time = kStart + int32_t(i) - 37000;
+    for (size_t i : {100u, 2000u, 6000u, 80001u}) records[i].time -= 40;
     records[300].temperatures[1] = NAN;
     records[301].temperatures[0] = 1e30f;
     return records;

@@ -1,0 +1,53 @@
+#pragma once
+// Per block of consecutive records: the earliest and latest time and, for every float32
+// of the record, the smallest and largest value. A block whose times all fall into one
+// pixel column is drawn from its summary, its first and its last record, which gives the
+// same run as visiting each of its records; a full view of a month thus costs a pass
+// over the summaries instead of a pass over the file. Built once at open, in the pass
+// that the open step makes anyway.
+#include <cstdint>
+#include <vector>
+#include "viewers/record_span.h"
+
+namespace kalto {
+
+class BlockSummary {
+public:
+    BlockSummary() = default;
+    // Summarises the `values` float32 that follow the time field, in blocks of
+    // `blockRecords` records (the last, partial block is not summarised).
+    BlockSummary(const RecordSpan& records, uint32_t values, uint64_t blockRecords);
+
+    // The block size for a file: at least 64 records, larger for long files so that the
+    // summary stays within `budgetBytes`.
+    static uint64_t blockSizeFor(uint64_t records, uint32_t values, size_t budgetBytes);
+
+    bool empty() const { return blocks_ == 0; }
+    uint64_t blockRecords() const { return blockRecords_; }
+    uint64_t blocks() const { return blocks_; }
+    uint32_t values() const { return values_; }
+    int32_t earliest(uint64_t block) const { return times_[2 * block]; }
+    int32_t latest(uint64_t block) const { return times_[2 * block + 1]; }
+    // Value v (0 = the float32 right after the time) of a block: its extremes (NaN for
+    // both when the block holds a value that is not finite) and its first and last value,
+    // kept here so that a summarised block costs no access to the file.
+    float lowest(uint64_t block, uint32_t v) const { return entry(block, v)[0]; }
+    float highest(uint64_t block, uint32_t v) const { return entry(block, v)[1]; }
+    float first(uint64_t block, uint32_t v) const { return entry(block, v)[2]; }
+    float last(uint64_t block, uint32_t v) const { return entry(block, v)[3]; }
+    // The value index of a record byte offset, or -1 when the offset is not a summarised value.
+    int64_t valueAt(uint64_t offset) const;
+
+    size_t memoryBytes() const { return times_.capacity() * 4 + values4_.capacity() * 4; }
+
+private:
+    const float* entry(uint64_t block, uint32_t v) const { return &values4_[4 * (block * values_ + v)]; }
+
+    uint64_t blockRecords_ = 0;
+    uint64_t blocks_ = 0;
+    uint32_t values_ = 0;
+    std::vector<int32_t> times_;  // earliest, latest per block
+    std::vector<float> values4_;  // lowest, highest, first, last per block and value
+};
+
+} // namespace kalto
