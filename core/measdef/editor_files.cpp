@@ -30,7 +30,7 @@ std::string refusedMessage(const char* kind, const std::string& path, const std:
 std::string mdfVersionConflictMessage(int32_t version) {
     return cformat("MDF file (version %4.2f) not compatible with current software version %4.2f!|"
                    "Please re-define MDF file with new version.|Version Conflict",
-                   version / 100.0 + 0.001, kHostSoftwareVersion);
+                   version / 100.0 + 0.001, kMeasDefHostVersion);
 }
 
 EditorFileResult storeMdf(Files& files, const DefinitionEditorState& state, const std::string& path) {

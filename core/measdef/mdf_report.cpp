@@ -144,7 +144,7 @@ std::string mdfReport(const DefinitionEditorState& s, std::string_view reportPat
     r += "\r\n\r\n";
     r += cformat("Current Date: %02d|%02d|%04d      Current Time: %02d:%02d:%02d\r\n\r\n", now.day, now.month, now.year,
                  now.hour, now.minute, now.second);
-    r += cformat("Created by host software version: %4.2f\r\n", kHostSoftwareVersion);
+    r += cformat("Created by host software version: %4.2f\r\n", kMeasDefHostVersion);
     skyTipping(r, s);
     products(r, s);
     r += "\r\nScanning:\r\n";

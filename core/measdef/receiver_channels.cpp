@@ -8,16 +8,18 @@ bool calibrationChannelShown(const ReceiverChannels& channels, int k) {
     return k >= 0 && k < kCalibrationChannelCount && k < channels.n;
 }
 
-std::string frequencyText(float ghz) {
+namespace {
+std::string frequencyByRange(float ghz) {
     const double f = ghz;
     if (f < 10.0) return cformat("%6.3f", f);
     if (f < 100.0) return cformat("%6.2f", f);
     return cformat("%6.1f", f);
 }
+} // namespace
 
 std::string calibrationChannelCaption(const ReceiverChannels& channels, int k) {
     if (k < 0 || k >= static_cast<int>(channels.frequencies.size())) return {};
-    return frequencyText(channels.frequencies[static_cast<size_t>(k)]) + " GHz";
+    return frequencyByRange(channels.frequencies[static_cast<size_t>(k)]) + " GHz";
 }
 
 std::string polarisationDifferenceText(const ReceiverChannels& channels) {

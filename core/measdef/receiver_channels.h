@@ -17,9 +17,8 @@ struct ReceiverChannels {
 
 // Whether receiver k (0-based) has its calibration check box shown.
 bool calibrationChannelShown(const ReceiverChannels& channels, int k);
-// A frequency by its range: "%6.3f" below 10 GHz, "%6.2f" below 100, "%6.1f" above.
-std::string frequencyText(float ghz);
-// The caption of receiver k's calibration check box.
+// The caption of receiver k's calibration check box: the frequency by its range
+// ("%6.3f" below 10 GHz, "%6.2f" below 100, "%6.1f" above) and " GHz".
 std::string calibrationChannelCaption(const ReceiverChannels& channels, int k);
 // The two polarisations' short names joined for the polarisation-difference group.
 std::string polarisationDifferenceText(const ReceiverChannels& channels);

@@ -15,7 +15,7 @@ constexpr size_t kMaxMbfFileBytes = 128 * 1024;
 std::string batchCheckLine(int32_t mdfVersion) {
     if (mdfVersion == kMdfVersion) return "<<== Status: OK";
     return cformat("<<== MDF (ver.%4.2f) not compatible with host (ver.%4.2f)!", mdfVersion / 100.0 + 0.001,
-                   kHostSoftwareVersion);
+                   kMeasDefHostVersion);
 }
 
 SendBatch evaluateBatch(const MbfContents& contents, const std::function<int32_t(const std::string&)>& mdfVersion) {

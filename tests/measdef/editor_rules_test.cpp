@@ -375,3 +375,15 @@ TEST(EditorControls, NamesAreUniqueAndBindToDistinctValues) {
         EXPECT_TRUE(c.list().contains(c.value(s))) << c.name;
     }
 }
+
+TEST(ReceiverChannels, CaptionsByFrequencyRange) {
+    ReceiverChannels c;
+    c.n = 3;
+    c.frequencies = {9.5f, 150.0f, 100.0f};
+    EXPECT_EQ(calibrationChannelCaption(c, 0), " 9.500 GHz");
+    EXPECT_EQ(calibrationChannelCaption(c, 1), " 150.0 GHz");
+    EXPECT_EQ(calibrationChannelCaption(c, 2), " 100.0 GHz");
+    EXPECT_TRUE(calibrationChannelShown(c, 2));
+    EXPECT_FALSE(calibrationChannelShown(c, 3));
+    EXPECT_EQ(polarisationDifferenceText(c), "H-Pol. - V-Pol.");
+}
