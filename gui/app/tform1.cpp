@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -150,9 +151,15 @@ void TForm1::buildCentralArea() {
     layout->setContentsMargins(4, 4, 4, 0);
     layout->setSpacing(2);
 
-    auto* monitors = new MonitorArea(central);
+    // The panels scroll rather than push the window past the size chosen for it.
+    auto* scroll = new QScrollArea(central);
+    scroll->setObjectName(QStringLiteral("MonitorScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* monitors = new MonitorArea(scroll);
+    scroll->setWidget(monitors);
     monitorLayout_ = monitors->grid();
-    layout->addWidget(monitors, 1);
+    layout->addWidget(scroll, 1);
     setCentralWidget(central);
     instancePanels_ = new InstancePanels(central);
 }

@@ -17,6 +17,7 @@
 #include "gui/app/tform1.h"
 #include "gui/app/tokmess.h"
 #include "gui/app/twarning.h"
+#include "gui/app/window_placement.h"
 
 namespace kalto {
 
@@ -112,8 +113,7 @@ void TForm1::layOutFor(QSize requested) {
 void TForm1::centre() {
     const QScreen* screen = this->screen();
     if (!screen) return;
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    move(centredPosition(screen->geometry(), frameGeometry().size()));
 }
 
 void TForm1::ScreenSizeExecute() {

@@ -18,6 +18,7 @@
 #include "gui/app/tmatrixfile.h"
 #include "gui/app/tokmess.h"
 #include "gui/app/twarning.h"
+#include "gui/app/window_placement.h"
 
 using namespace kalto;
 
@@ -369,9 +370,33 @@ private slots:
     void windowIsCentredOnTheScreenWhenShown() {
         TForm1& f = form();
         f.show();
-        const QRect screen = f.screen()->geometry();
-        QCOMPARE(f.pos(), QPoint(screen.x() + (screen.width() - f.width()) / 2,
-                                 screen.y() + (screen.height() - f.height()) / 2));
+        QCOMPARE(f.pos(), centredPosition(f.screen()->geometry(), f.frameGeometry().size()));
+    }
+
+    void centringKeepsALargerWindowOnTheScreen_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("centred") << QRect(0, 0, 1920, 1080) << QSize(1280, 720) << QPoint(320, 180);
+        QTest::newRow("second screen") << QRect(1920, 0, 1600, 1200) << QSize(1024, 720) << QPoint(2208, 240);
+        QTest::newRow("wider than the screen") << QRect(0, 0, 1280, 1024) << QSize(1920, 1080) << QPoint(0, 0);
+        QTest::newRow("only taller") << QRect(0, 0, 1600, 900) << QSize(1024, 1200) << QPoint(288, 0);
+    }
+    void centringKeepsALargerWindowOnTheScreen() {
+        QFETCH(QRect, screen);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, position);
+        QCOMPARE(centredPosition(screen, window), position);
+    }
+
+    void monitorPanelsDoNotPushTheWindowPastItsSize() {
+        TForm1& f = form();
+        auto* big = new QWidget;
+        big->setMinimumSize(3000, 2000);
+        f.addMonitorPanel(big, 0, 0);
+        f.layOutFor(QSize(1024, 720));
+        f.show();
+        QCOMPARE(f.size(), QSize(1024, 720));
     }
 
     void blinkAlternatesTheContinueImageAndRestoresIt() {
