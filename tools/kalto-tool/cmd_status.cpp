@@ -103,9 +103,14 @@ TemperatureUnit configuredUnit(const std::string& workdir) {
     return temperatureUnitFromSetting(config.temperatureUnit);
 }
 
+// Operator messages (warnings, alarms, refusals) go to standard error.
+void printMessages(const StatusLines& lines) {
+    for (const auto& message : lines.messages()) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
 int fail(const StatusLines& lines) {
     std::printf("%s\n", lines.connection().c_str());
-    for (const auto& message : lines.messages()) std::fprintf(stderr, "%s\n", message.c_str());
+    printMessages(lines);
     return 1;
 }
 
@@ -148,6 +153,7 @@ int runStatus(const CommandContext& context) {
     lines.followMode(state);
     for (const auto& [label, text] : statusReport(state, configuredUnit(context.workdir), lines.mode()))
         std::printf("%s: %s\n", label.c_str(), text.c_str());
+    printMessages(lines);
     return 0;
 }
 
