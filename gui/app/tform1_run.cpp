@@ -1,9 +1,9 @@
 // TForm1 at run time: start-up sequence, timers, configuration file, window size.
-#include <QApplication>
-#include <QScreen>
-#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -33,8 +33,9 @@ void TForm1::StartTimerTimer() {
     hooks_.discoverHostAdapters();
     Load_Config();
     temperatureUnit_->setCurrentIndex(std::clamp(config_.temperatureUnit, 0, 2));
-    // The stored serial choice is not applied here: the operator picks serial in the
-    // interface dialog, so no LAN command goes out before an interface is chosen.
+    // A stored serial choice is not applied at start-up: loading then did not start the
+    // LAN client, so nothing goes out until the operator picks an interface in the
+    // interface dialog.
     config_.interfaceLan = 1;
     hooks_.interfaceSetToLan();
     if (config_.autoConnect && action(ActionId::Connect)->isEnabled()) action(ActionId::Connect)->trigger();
