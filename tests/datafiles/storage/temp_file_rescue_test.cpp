@@ -1,6 +1,7 @@
 // Start-up recovery of samples a crashed run left in the temporary directory.
 #include <filesystem>
 #include "datafiles/storage/storage_fixture.h"
+#include "datafiles/storage/storage_lock.h"
 
 namespace kalto {
 namespace {
@@ -117,6 +118,25 @@ TEST_F(Rescue, DataDirectoryMissingLeavesTheFileInPlace) {
     test::writeBytes(temp("TMP.BRT"), bytes);
     EXPECT_TRUE(storage.Recover_Temp_Files().empty());
     EXPECT_EQ(test::readBytes(temp("TMP.BRT")), bytes);
+}
+
+} // namespace
+} // namespace kalto
+
+namespace kalto {
+namespace {
+
+TEST_F(Rescue, OneStorageAtATimePerTemporaryDirectory) {
+    auto first = std::make_unique<StorageLock>(root / "TEMP/");
+    EXPECT_TRUE(first->held());
+    StorageLock second(root / "TEMP/");
+    EXPECT_FALSE(second.held());
+    first.reset();
+    StorageLock third(root / "TEMP/");
+    EXPECT_TRUE(third.held());
+    // The lock file is no data and is never swept away.
+    storage.Batch_Transferred();
+    EXPECT_TRUE(std::filesystem::exists(root / ("TEMP/" + std::string(StorageLock::kFileName))));
 }
 
 } // namespace

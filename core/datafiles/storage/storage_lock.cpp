@@ -1,0 +1,24 @@
+#include "datafiles/storage/storage_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace kalto {
+
+StorageLock::StorageLock(const std::string& tempDirectory) {
+    const std::string path = tempDirectory + kFileName;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+StorageLock::~StorageLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+} // namespace kalto
