@@ -25,6 +25,7 @@ struct InstrumentConfig {
     RainSetting rain = RainSetting::Auto;
     uint32_t uncalibratedReceivers = 0; // bit r-1 for receiver r
     double azimuthMisalignment = 0.6;   // degrees the sun scan finds the azimuth scale off
+    bool coldStart = false;             // receivers warm up from ambient after the start
     uint64_t seed = 1;
 
     int receivers() const { return static_cast<int>(frequencies.size()); }

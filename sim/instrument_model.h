@@ -20,7 +20,6 @@ public:
     Site site() const { return {config_.latitude, config_.longitude}; }
     WeatherState weather(double t) const { return weather_.at(t); }
     ReceiverTemperatures receivers(double t) const { return thermal_.at(t, weather_.at(t).temperature); }
-    void powerUp(double t) { thermal_.powerUp(t); }
     const Atmosphere& atmosphere() const { return atmosphere_; }
     ReceiverElectronics& electronics() { return electronics_; }
     const ReceiverElectronics& electronics() const { return electronics_; }

@@ -184,6 +184,11 @@ const std::vector<Option>& options() {
              else return false;
              return true;
          }},
+        {"Instrument", "--cold-start", nullptr, "the receivers warm up to their set point after the\nstart (about ten minutes of simulated time)",
+         [](SimOptions& o, const std::string&) {
+             o.world.instrument.coldStart = true;
+             return true;
+         }},
         {"Instrument", "--seed", "N", "seed of weather, noise and drifts (default 1)",
          [](SimOptions& o, const std::string& v) {
              long s;

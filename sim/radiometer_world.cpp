@@ -10,7 +10,8 @@ constexpr double kHostSilence = 10; // real seconds without a request: the host 
 
 World::World(const WorldSettings& settings)
     : settings_(settings), clock(settings.startTime, settings.speed),
-      instrument(settings_.instrument, settings.startTime), positioner(settings_.instrument.positionerPresent,
+      instrument(settings_.instrument, settings.instrument.coldStart ? settings.startTime : settings.startTime - 1e6),
+      positioner(settings_.instrument.positionerPresent,
                                                                        settings.startTime),
       noise(settings_.instrument.seed), calibrations(settings_.instrument, instrument.electronics(), settings.startTime),
       files(settings.filesRoot), engine(instrument, positioner, noise),

@@ -18,7 +18,6 @@ class ReceiverThermal {
 public:
     ReceiverThermal(const InstrumentConfig& config, double powerUpTime)
         : config_(config), powerUp_(powerUpTime) {}
-    void powerUp(double t) { powerUp_ = t; }
     ReceiverTemperatures at(double t, double ambient) const;
 
 private:
