@@ -80,7 +80,7 @@ TEthernetClient::Wait TEthernetClient::waitFor(int fd, short events, std::chrono
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         if (stop_) return Wait::Stopped;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const int r = ::poll(fds, nfds, static_cast<int>(std::max<long long>(0, left.count())));
         if (r < 0 && errno == EINTR) continue;
         if (stop_) return Wait::Stopped;
@@ -98,7 +98,8 @@ bool TEthernetClient::pause(std::chrono::milliseconds duration) {
     pollfd fd{wakeFd_, POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + duration;
     while (!stop_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        // Rounded up: the pause is a floor of the exchange timing, never shortened.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         if (::poll(&fd, 1, static_cast<int>(left.count())) == 0) break;
     }
