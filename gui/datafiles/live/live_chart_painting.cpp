@@ -60,12 +60,15 @@ void drawTimeAxis(QPainter& painter, const TimeWindow& window, QSize size, const
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     }
     painter.setPen(Qt::black);
+    double freeFrom = 0.0; // labels pushed inside the chart at its ends must not overlap
     for (int64_t t : ticks) {
         const double x = window.xOf(static_cast<double>(t), size.width());
         const QString label = QString::fromStdString(chartTimeText(static_cast<double>(t)));
         const double left = std::clamp(x - labelWidth / 2.0, plot.left(), size.width() - labelWidth - 1.0);
+        if (left < freeFrom) continue;
         painter.drawText(QRectF(left, plot.bottom() + 1, labelWidth + 2, kLiveTimeBand - 1),
                          Qt::AlignLeft | Qt::AlignVCenter, label);
+        freeFrom = left + labelWidth + 6;
     }
 }
 

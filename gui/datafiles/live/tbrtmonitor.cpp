@@ -97,7 +97,13 @@ void TBrtMonitor::showNewest() {
     const BrtHistory& brt = charts_.brt();
     const SampleRing& ring = brt.ring();
     if (ring.empty()) return;
-    if (brt.receivers() != shownReceivers_) label(brt.receivers());
+    if (brt.receivers() != shownReceivers_) {
+        if (modelSource_) {
+            const ChannelNames names = modelSource_();
+            setChannelModel(names.receivers, names.frequencies.data(), names.circular);
+        }
+        label(brt.receivers());
+    }
     const int64_t newest = ring.size() - 1;
     for (int c = 0; c < ring.channels(); ++c) {
         const float v = ring.valueAt(c, newest);

@@ -3,6 +3,7 @@
 // every channel beside it, the window selector and "Zoom Out".
 #include <QGroupBox>
 #include <array>
+#include <functional>
 
 #include "datafiles/live/live_charts.h"
 
@@ -22,6 +23,13 @@ public:
 
     // Labels the channels for the radiometer's frequencies and polarisation kind.
     void setChannelModel(int receivers, const float* frequencies, bool circular);
+    // Where the labels come from when a file of another receiver count begins.
+    struct ChannelNames {
+        int receivers = 0;
+        std::array<float, kMaxLiveReceivers> frequencies{};
+        bool circular = false;
+    };
+    void setChannelModelSource(std::function<ChannelNames()> source) { modelSource_ = std::move(source); }
 
     void brtChanged(bool whole) override;
 
@@ -29,6 +37,7 @@ public:
     QComboBox* windowSelector() const { return selector_; }
     QPushButton* zoomOutButton() const { return zoomOut_; }
     QLabel* valueLabel(int channel) const { return values_[static_cast<size_t>(channel)]; }
+    QLabel* nameLabel(int channel) const { return names_[static_cast<size_t>(channel)]; }
 
     static constexpr int kRows = kMaxRingChannels;
 
@@ -49,6 +58,7 @@ private:
     bool hasFrequencies_ = false;
     bool circular_ = false;
     int shownReceivers_ = -1;
+    std::function<ChannelNames()> modelSource_;
 };
 
 } // namespace kalto

@@ -53,6 +53,7 @@ private slots:
     void newSampleIsAddedToTheKeptPicture();
     void rubberBandZoomAndZoomOut();
     void windowSelectorAndNewestValues();
+    void channelNamesFollowTheRadiometer();
     void housekeepingAxisOfAConstantValue();
     void polarisationDifferencePanels();
     void trackingBlocksTurnThePolarisationChart();
@@ -176,9 +177,24 @@ void LiveChartsTest::windowSelectorAndNewestValues() {
 
     monitor.windowSelector()->setCurrentIndex(3);
     QCOMPARE(charts.windowSpan(), 1000);
-    const float freqs[] = {23.84f};
-    monitor.setChannelModel(1, freqs, true);
-    QCOMPARE(monitor.findChildren<QLabel*>().size() > 0, true);
+    QCOMPARE(monitor.nameLabel(0)->text(), QStringLiteral("F1 (h):"));
+}
+
+void LiveChartsTest::channelNamesFollowTheRadiometer() {
+    LiveCharts charts;
+    TBrtMonitor monitor(charts);
+    monitor.setChannelModelSource([] {
+        TBrtMonitor::ChannelNames names;
+        names.receivers = 2;
+        names.frequencies = {23.84f, 31.4f};
+        names.circular = true;
+        return names;
+    });
+    charts.addBrtSample(true, kStart, std::vector<float>{100.0f, 101.0f, 102.0f, 103.0f, 30.0f, 200.0f});
+    QCOMPARE(monitor.nameLabel(0)->text(), QStringLiteral("23.840 GHz (lcp):"));
+    QCOMPARE(monitor.nameLabel(3)->text(), QStringLiteral("31.400 GHz (rcp):"));
+    QCOMPARE(monitor.nameLabel(4)->text(), QStringLiteral("Elevation:"));
+    QCOMPARE(monitor.valueLabel(3)->text(), QStringLiteral("103.0 K"));
 }
 
 void LiveChartsTest::housekeepingAxisOfAConstantValue() {
