@@ -38,7 +38,6 @@ public:
     // The value index of a record byte offset, or -1 when the offset is not a summarised value.
     int64_t valueAt(uint64_t offset) const;
 
-    size_t memoryBytes() const { return times_.capacity() * 4 + values4_.capacity() * 4; }
 
 private:
     const float* entry(uint64_t block, uint32_t v) const { return &values4_[4 * (block * values_ + v)]; }

@@ -59,9 +59,8 @@ public:
     AxisTicks temperatureTicks(const ChartGeometry& chart) const;
     TimeTicks timeTicks() const { return timeAxisTicks(view_.start, view_.end); }
 
-    // Records the current view draws (for the benchmark and the tests).
+    // Records the current view draws.
     RecordRange viewRecords() const;
-    const ViewedFile& file() const { return file_; }
 
 private:
     DrawOutcome checkFile();

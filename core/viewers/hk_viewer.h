@@ -22,7 +22,6 @@ public:
     const HkView& view() const { return view_; }
     int depth() const { return zoom_.depth(); }
     bool canZoomOut() const { return displayed_ && zoom_.canZoomOut(); }
-    uint32_t receivers() const { return file_.frequencyCount(); }
 
     // A rubber band on one chart; true when a level was pushed.
     bool zoom(HkChart chart, const ChartGeometry& geometry, PixelPoint a, PixelPoint b);
@@ -37,7 +36,6 @@ public:
     TimeTicks timeTicks() const { return timeAxisTicks(view_.time.start, view_.time.end); }
 
     RecordRange viewRecords() const;
-    const ViewedFile& file() const { return file_; }
 
 private:
     DrawOutcome checkFile();

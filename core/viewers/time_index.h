@@ -37,7 +37,6 @@ public:
     uint64_t firstAfter(uint64_t from, double end) const;
     RecordRange viewRange(double start, double end) const;
 
-    size_t memoryBytes() const { return blockMax_.capacity() * sizeof(int32_t); }
 
 private:
     void addTail(uint64_t from);

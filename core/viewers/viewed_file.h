@@ -31,8 +31,6 @@ public:
     uint64_t fieldOffset(RecordFieldId id, uint32_t element = 0) const;
     // False once the file on disk no longer has the mapped length: it must not be read.
     bool unchangedOnDisk() const { return mapping_.unchangedOnDisk(); }
-    // Index and bookkeeping, beside the mapping itself.
-    size_t memoryBytes() const { return index_.memoryBytes() + summary_.memoryBytes(); }
 
 private:
     MappedFile mapping_;
