@@ -84,8 +84,8 @@ void readAstroTracking(DefinitionReader& r, Definition& d) {
     a.startElevation = r.number("tracking start elevation");
     a.stopElevation = r.number("tracking stop elevation");
     a.internalCalibrationSeconds = r.within("internal calibration interval", 0, 86400);
-    a.startTrigger = r.flag("start trigger by elevation");
-    a.stopTrigger = r.flag("stop trigger by elevation");
+    a.startTrigger = r.integer() != 0;
+    a.stopTrigger = r.integer() != 0;
     a.object = r.choice("scan object", 9);
     a.rightAscension = r.number("right ascension");
     a.declination = r.number("declination");
@@ -94,7 +94,7 @@ void readAstroTracking(DefinitionReader& r, Definition& d) {
 
 void readSkyTipping(DefinitionReader& r, Definition& d) {
     auto& s = d.skyTip;
-    for (auto& rec : s.receivers) rec = r.flag("calibration frequency flag");
+    for (auto& rec : s.receivers) rec = r.integer() != 0;
     const int32_t angles = r.count("sky-tip angle count", kMaxSkyTipAngles);
     if (r.failed()) return;
     s.angles.resize(angles);
@@ -102,10 +102,10 @@ void readSkyTipping(DefinitionReader& r, Definition& d) {
     s.azimuth = r.number("sky tipping azimuth");
     s.northAzimuth = r.number("azimuth to north");
     s.period = r.choice("sky-tip period", 7);
-    s.periodAbsolute = r.flag("period absolute");
-    s.firstAtStart = r.flag("first calibration at start");
-    s.chiSquareThresholds = r.flag("chi-square thresholds enabled");
-    s.correlationThresholds = r.flag("correlation thresholds enabled");
+    s.periodAbsolute = r.integer() != 0;
+    s.firstAtStart = r.integer() != 0;
+    s.chiSquareThresholds = r.integer() != 0;
+    s.correlationThresholds = r.integer() != 0;
     for (auto& t : s.thresholds) t = r.number("threshold");
 }
 

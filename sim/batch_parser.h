@@ -8,7 +8,7 @@ namespace kalto::sim {
 // V file names, then V transcribed definitions, each followed by the pointing model.
 // A batch the radiometer cannot run (a count or a choice outside its list, a flag that
 // decides the layout not 0 or 1, a number that is not finite, bytes after the end) is
-// malformed; a batch still arriving is incomplete.
+// malformed; a batch still arriving is incomplete. Other flags count as set when not 0.
 ParseStatus parseBatch(RequestReader& in, Batch& out);
 
 constexpr int32_t kMaxDefinitions = 100;

@@ -10,6 +10,76 @@ using namespace kalto::sim::e2e;
 namespace {
 // Command codes as the protocol fixes them; the process is tested as a black box.
 constexpr uint8_t kGetGroupInfo = 1, kPwCheck = 20, kRebootRadPc = 28, kShutdownRadarPc = 29, kIdentity = 30;
+constexpr uint8_t kTransferMbf = 113, kSendMeasData = 115;
+
+void put32(std::vector<uint8_t>& b, int32_t v) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &v, 4);
+    b.insert(b.end(), bytes, bytes + 4);
+}
+
+void putFloat(std::vector<uint8_t>& b, float v) {
+    int32_t bits;
+    std::memcpy(&bits, &v, 4);
+    put32(b, bits);
+}
+
+void putText(std::vector<uint8_t>& b, const std::string& s) {
+    b.insert(b.end(), s.begin(), s.end());
+    b.push_back(0);
+}
+
+// One definition: BRT and HKD every second, limited to `seconds`, constant angles at the
+// zenith, no sky tipping, no pointing model.
+std::vector<uint8_t> oneMinuteBatch(int32_t seconds) {
+    std::vector<uint8_t> b;
+    put32(b, 1);
+    put32(b, 1);
+    putText(b, "MINUTE.MDF");
+    put32(b, 3), put32(b, 3);
+    putText(b, "MINUTE");
+    put32(b, 1), put32(b, 1);               // integration times in seconds
+    put32(b, 0), put32(b, 1);               // start at once, smoothing
+    put32(b, 0), put32(b, 0), put32(b, seconds); // limited by duration
+    put32(b, 0), put32(b, 0);               // no backup, constant angles
+    putFloat(b, 90), putFloat(b, 0);
+    put32(b, 0);                            // no sky tipping
+    put32(b, 0), put32(b, 0), put32(b, 0), put32(b, 300);
+    putFloat(b, 30);
+    for (int i = 0; i < 6; ++i) put32(b, 0); // fields 33 to 38
+    put32(b, 0);                            // pointing model off
+    return b;
+}
+
+struct DataReply {
+    uint8_t mode = 0;
+    bool notice = false, brt = false;
+};
+
+// A measurement-data reply of a one-receiver radiometer without GPS fix and positioner.
+DataReply readData(const std::vector<uint8_t>& r) {
+    DataReply d;
+    d.mode = r.at(5);
+    size_t at = 1 + 4 + 1 + 4 + 4 + 4 + 4 + 1 + 1 + 9 + 4 + 4 + 4;
+    d.notice = r.at(at++) != 0;
+    if (d.notice) {
+        at += 6 * 4;
+        int32_t names;
+        std::memcpy(&names, r.data() + at, 4);
+        at += 4;
+        for (int i = 0; i < names; ++i)
+            while (r.at(at++) != 0) {}
+        at += 4;
+        while (r.at(at++) != 0) {}
+    }
+    d.brt = r.at(at++) != 0;
+    if (d.brt) at += 4 + 4 * 4;
+    if (r.at(at++) != 0) at += 4 + 200 * 2 + 8;
+    if (r.at(at++) != 0) at += 4 + 4 * 6;
+    at += 2;
+    EXPECT_EQ(at, r.size());
+    return d;
+}
 
 int32_t radiometerTime(const std::vector<uint8_t>& statusReply) {
     int32_t t = 0;
@@ -105,6 +175,26 @@ TEST(SimProcess, AcceleratedClockRunsAheadOfRealTime) {
     ASSERT_FALSE(second.reply.empty());
     EXPECT_GE(radiometerTime(first.reply), 736682400);
     EXPECT_GT(radiometerTime(second.reply) - radiometerTime(first.reply), 1000);
+}
+
+TEST(SimProcess, RunsATransferredBatchAndDeliversEverySampleBeforeStandby) {
+    SimProcess sim({"--port", "0", "--speed", "100", "--frequencies", "23.8", "--gps", "nofix", "--no-positioner"});
+    EXPECT_EQ(exchange(sim.port(), request(kTransferMbf, 0, oneMinuteBatch(60))).reply,
+              (std::vector<uint8_t>{kTransferMbf}));
+    int samples = 0, notices = 0;
+    uint8_t mode = 1;
+    for (int polls = 0; polls < 2000 && mode != 0; ++polls) {
+        const auto e = exchange(sim.port(), request(kSendMeasData));
+        ASSERT_FALSE(e.reply.empty());
+        const DataReply d = readData(e.reply);
+        samples += d.brt;
+        notices += d.notice;
+        mode = d.mode;
+        if (!d.brt) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(samples, 60);
 }
 
 TEST(SimProcess, RebootTakesTheRadiometerAwayAndBackOnTheSamePort) {
