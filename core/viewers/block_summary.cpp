@@ -20,36 +20,33 @@ BlockSummary::BlockSummary(const RecordSpan& records, uint32_t values, uint64_t 
     blocks_ = records.count() / blockRecords;
     times_.resize(2 * blocks_);
     values4_.resize(4 * blocks_ * values);
-    std::vector<float> lo(values), hi(values);
-    std::vector<uint8_t> finite(values);
     for (uint64_t b = 0; b < blocks_; ++b) {
+        const uint8_t* first = records.record(b * blockRecords);
+        const uint8_t* last = records.record((b + 1) * blockRecords - 1);
+        const uint64_t step = records.recordLength();
         int32_t earliest = std::numeric_limits<int32_t>::max(), latest = std::numeric_limits<int32_t>::min();
-        std::fill(lo.begin(), lo.end(), std::numeric_limits<float>::infinity());
-        std::fill(hi.begin(), hi.end(), -std::numeric_limits<float>::infinity());
-        std::fill(finite.begin(), finite.end(), 1);
-        for (uint64_t i = b * blockRecords; i < (b + 1) * blockRecords; ++i) {
-            const uint8_t* rec = records.record(i);
+        for (const uint8_t* p = first; p <= last; p += step) {
             int32_t t;
-            std::memcpy(&t, rec, 4);
+            std::memcpy(&t, p, 4);
             earliest = std::min(earliest, t);
             latest = std::max(latest, t);
-            for (uint32_t v = 0; v < values; ++v) {
-                float x;
-                std::memcpy(&x, rec + 4 + 4 * v, 4);
-                finite[v] &= std::isfinite(x);
-                lo[v] = std::min(lo[v], x);
-                hi[v] = std::max(hi[v], x);
-            }
         }
         times_[2 * b] = earliest;
         times_[2 * b + 1] = latest;
-        const uint8_t* first = records.record(b * blockRecords);
-        const uint8_t* last = records.record((b + 1) * blockRecords - 1);
+        // Value by value: the block is small enough to stay in the cache meanwhile.
         for (uint32_t v = 0; v < values; ++v) {
+            float lo = std::numeric_limits<float>::infinity(), hi = -lo, x = 0;
+            bool finite = true;
+            for (const uint8_t* p = first + 4 + 4 * v; p <= last + 4 + 4 * v; p += step) {
+                std::memcpy(&x, p, 4);
+                finite &= std::isfinite(x);
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
             const float nan = std::numeric_limits<float>::quiet_NaN();
             float* e = &values4_[4 * (b * values + v)];
-            e[0] = finite[v] ? lo[v] : nan;
-            e[1] = finite[v] ? hi[v] : nan;
+            e[0] = finite ? lo : nan;
+            e[1] = finite ? hi : nan;
             std::memcpy(&e[2], first + 4 + 4 * v, 4);
             std::memcpy(&e[3], last + 4 + 4 * v, 4);
         }
