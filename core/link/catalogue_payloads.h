@@ -65,6 +65,22 @@ void decodeSwitchStatus(ReplyReader& r, const DecodeContext& c, Reply& out);
 void decodeChannelVoltages(ReplyReader& r, const DecodeContext& c, Reply& out);
 void buildSetSwitches(ByteWriter& w, const CommandArguments& a);
 
+// Measurement and calibration commands.
+void buildBatchTransfer(ByteWriter& w, const CommandArguments& a);
+void decodeMeasurementData(ReplyReader& r, const DecodeContext& c, Reply& out);
+void decodeSkyTipTiming(ReplyReader& r, const DecodeContext& c, Reply& out);
+void buildAbsoluteCalibrationInfo(ByteWriter& w, const CommandArguments& a);
+void decodeLiquidNitrogen(ReplyReader& r, const DecodeContext& c, Reply& out);
+void decodeAbsoluteCalibrationStatus(ReplyReader& r, const DecodeContext& c, Reply& out);
+void decodeAbsoluteCalibrationResult(ReplyReader& r, const DecodeContext& c, Reply& out);
+void buildAdjustmentScan(ByteWriter& w, const CommandArguments& a);
+void decodeAdjustmentData(ReplyReader& r, const DecodeContext& c, Reply& out);
+void buildHistoryReceiver(ByteWriter& w, const CommandArguments& a);
+void buildHistoryEntry(ByteWriter& w, const CommandArguments& a);
+void decodeReceiverHistory(ReplyReader& r, const DecodeContext& c, Reply& out);
+void decodeCalibrationHistory(ReplyReader& r, const DecodeContext& c, Reply& out);
+void decodeAllCalibrations(ReplyReader& r, const DecodeContext& c, Reply& out);
+
 // Shared pieces.
 void writeText(ByteWriter& w, const std::string& text); // the characters up to the first NUL, then a NUL
 void writePortBE(ByteWriter& w, uint16_t port);

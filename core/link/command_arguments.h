@@ -36,6 +36,21 @@ struct ServerSettings {
     uint16_t port = 7777;          // host number; travels in network byte order
 };
 
+// The start of an absolute calibration (SEND_ABSCAL_INFO).
+struct AbsoluteCalibrationRequest {
+    uint8_t manualPressure = 0; // 0 automatic, 1 manual
+    float pressureHpa = 1013.25f; // sent only with manual pressure
+    int32_t receiver = 1;         // 1 to 6
+    int32_t integrationSeconds = 10;
+};
+
+// The start of an azimuth or elevation adjustment scan (START_AZEL_ADJ).
+struct AdjustmentScanRequest {
+    uint8_t elevationScan = 0; // 0 azimuth, 1 elevation
+    int32_t points = 0;
+    float spanDegrees = 0.0f;
+};
+
 // What the request builders send besides the header: every Part that queues a command
 // with a payload writes its values here just before queuing (texts already converted
 // to 8-bit characters, numbers already taken from their fields). Each command has its
@@ -75,6 +90,14 @@ struct CommandArguments {
     int32_t stopSwitchingSelector = 1;         // STOP_SWITCHING
     int32_t noiseDiodeState = 0;               // SET_NDDS
     int32_t dickeSwitchState = 0;              // SET_NDDS
+
+    // TRANSFER_MBF: the batch as it goes on the wire (repetition factor, names and
+    // transcribed definitions, pointing model), written by the batch's owner.
+    std::vector<uint8_t> batchTransfer;
+    AbsoluteCalibrationRequest absoluteCalibration; // SEND_ABSCAL_INFO
+    AdjustmentScanRequest adjustmentScan;           // START_AZEL_ADJ
+    int32_t historyReceiver = 1;                    // GET_REC_HIST_DAT, GET_CAL_HIST, OVERW_CAL, DEL_CAL
+    int32_t historyEntry = 0;                       // GET_CAL_HIST, OVERW_CAL, DEL_CAL
 };
 
 } // namespace kalto

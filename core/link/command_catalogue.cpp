@@ -12,8 +12,7 @@ using namespace payloads;
 namespace h = handlers;
 
 // One row per command: code, request payload, reply layout, handler, reply message,
-// step before sending. Codes whose requests or replies are laid out with their own
-// Parts (measurement, calibration, adjustment) join this table with those Parts.
+// step before sending.
 constexpr CommandSpec kCatalogue[] = {
     // Connection and system.
     {GET_GROUP_INFO, nullptr, decodeStatusBlock, h::statusBlock, nullptr, nullptr},
@@ -97,6 +96,34 @@ constexpr CommandSpec kCatalogue[] = {
     {GET_NDDS_STATUS, nullptr, decodeSwitchStatus, nullptr, nullptr, nullptr},
     {GET_CHAN_VOLTS, nullptr, decodeChannelVoltages, nullptr, nullptr, nullptr},
     {SET_NDDS, buildSetSwitches, nullptr, nullptr, nullptr, nullptr},
+
+    // Measurements.
+    {TRANSFER_MBF, buildBatchTransfer, nullptr, h::batchTransferred, nullptr, nullptr},
+    {START_MEAS, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HALT_MEAS, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {CONTINUE_MEAS, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {SEND_MEAS_DATA, nullptr, decodeMeasurementData, h::measurementData, nullptr, nullptr},
+    {GET_SKD_TIMING, nullptr, decodeSkyTipTiming, nullptr, nullptr, nullptr},
+    {START_SKD, nullptr, nullptr, nullptr, nullptr, nullptr},
+
+    // Absolute calibration.
+    {SEND_ABSCAL_INFO, buildAbsoluteCalibrationInfo, decodeLiquidNitrogen, nullptr, nullptr, nullptr},
+    {SEND_ABSCAL_STAT, nullptr, decodeAbsoluteCalibrationStatus, h::absoluteCalibrationStatus, nullptr, nullptr},
+    {SEND_ABSCAL_RES, nullptr, decodeAbsoluteCalibrationResult, nullptr, nullptr, nullptr},
+    {ABSCAL_CONT, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {ABSCAL_CANCEL, nullptr, nullptr, nullptr, nullptr, nullptr},
+
+    // Azimuth and elevation adjustment.
+    {START_AZEL_ADJ, buildAdjustmentScan, nullptr, nullptr, nullptr, nullptr},
+    {GET_AZEL_ADJ_DAT, nullptr, decodeAdjustmentData, h::adjustmentData, nullptr, nullptr},
+    {TERM_ADJ_SCAN, nullptr, nullptr, nullptr, nullptr, nullptr},
+
+    // Calibration history.
+    {GET_REC_HIST_DAT, buildHistoryReceiver, decodeReceiverHistory, nullptr, nullptr, nullptr},
+    {GET_CAL_HIST, buildHistoryEntry, decodeCalibrationHistory, nullptr, nullptr, nullptr},
+    {GET_ALL_CALS, nullptr, decodeAllCalibrations, nullptr, nullptr, nullptr},
+    {OVERW_CAL, buildHistoryEntry, nullptr, nullptr, nullptr, nullptr},
+    {DEL_CAL, buildHistoryEntry, nullptr, nullptr, nullptr, nullptr},
 };
 
 constexpr std::array<const CommandSpec*, 256> buildIndex() {

@@ -19,6 +19,7 @@ struct LinkState {
     ChannelModel model;
     StatusBlock status;          // last status values (angles and position keep their last values)
     int32_t diskAlarmCounter = 0;
+    MeasurementState measurement;
     ExchangeTexts texts;
 
     bool linkUp = false;

@@ -149,6 +149,41 @@ void positionerParameters(EthernetCom& com, const Reply& reply) {
     });
 }
 
+void measurementData(EthernetCom& com, const Reply& reply) {
+    const auto& data = std::get<MeasurementDataReply>(reply);
+    com.operatingMode().set(data.status.operatingMode);
+    bool alarm = false;
+    com.updateState([&](LinkState& s) {
+        StatusBlock block = data.status;
+        block.gpsPresent = s.status.gpsPresent; // this reply does not carry it
+        mergeStatus(s.status, block);
+        alarm = diskAlarmDue(s.diskAlarmCounter, block.diskMb);
+        ++s.statusReplies;
+        s.measurement.triggerWait = data.triggerWait;
+        if (data.triggerWait != 0) s.measurement.triggerTime = data.triggerTime;
+        if (data.information) s.measurement.information = data.information;
+        s.measurement.skyTipRunning = data.skyTipRunning;
+    });
+    showStatusStep(com, false, alarm);
+}
+
+void batchTransferred(EthernetCom& com, const Reply&) { com.operatingMode().set(1); }
+
+void absoluteCalibrationStatus(EthernetCom& com, const Reply& reply) {
+    if (std::get<AbsoluteCalibrationStatusReply>(reply).phase == 6) com.Queue_Command(SEND_ABSCAL_RES);
+}
+
+void adjustmentData(EthernetCom& com, const Reply& reply) {
+    const auto& data = std::get<AdjustmentDataReply>(reply);
+    com.updateState([&](LinkState& s) {
+        s.status.radiometerTime = data.time;
+        s.status.azimuth = data.azimuth;
+        s.status.elevation = data.elevation;
+    });
+    const LinkState state = com.snapshot();
+    com.display([&](LinkDisplay& d) { d.showStatus(state); });
+}
+
 void wrongPassword(EthernetCom& com) {
     if (com.clientBlocked()) {
         com.setClientBlocked(false);

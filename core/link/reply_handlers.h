@@ -25,6 +25,10 @@ void recoveryStatus(EthernetCom& com, const Reply& reply);
 void serverIpsChange(EthernetCom& com, const Reply& reply);
 void elevationAzimuth(EthernetCom& com, const Reply& reply);
 void positionerParameters(EthernetCom& com, const Reply& reply);
+void measurementData(EthernetCom& com, const Reply& reply);
+void batchTransferred(EthernetCom& com, const Reply& reply);
+void absoluteCalibrationStatus(EthernetCom& com, const Reply& reply);
+void adjustmentData(EthernetCom& com, const Reply& reply);
 
 // The two special replies.
 void wrongPassword(EthernetCom& com);

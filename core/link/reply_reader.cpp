@@ -36,6 +36,12 @@ uint8_t ReplyReader::u8() {
     return v;
 }
 
+uint16_t ReplyReader::u16() {
+    uint16_t v;
+    take(&v, 2);
+    return v;
+}
+
 int32_t ReplyReader::i32() {
     int32_t v;
     take(&v, 4);

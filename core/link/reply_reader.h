@@ -26,6 +26,7 @@ public:
     explicit ReplyReader(std::span<const uint8_t> reply);
 
     uint8_t u8();
+    uint16_t u16();
     int32_t i32();
     uint32_t u32();
     float f32();

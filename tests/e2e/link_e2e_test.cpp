@@ -5,9 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <chrono>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
+#include "link/command_codes.h"
+#include "link/command_names.h"
+#include "link/ethernet_com.h"
 #include "sim_process.h"
 
 namespace {
@@ -184,6 +190,64 @@ TEST(LinkE2E, LowDiskRaisesTheAlarm) {
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.lines.at("Disk space"), "40 MB");
     EXPECT_NE(run.err.find("Remaining radiometer disk space below 50 MB!!|"), std::string::npos);
+}
+
+// Keeps the last connection text of each exchange.
+class ConnectionTexts final : public kalto::LinkDisplay {
+public:
+    void showConnectionText(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        last_ = text;
+    }
+    std::string last() {
+        std::lock_guard lock(mutex_);
+        return last_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::string last_;
+};
+
+bool drained(const kalto::EthernetCom& com) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (com.workerIdle() && com.pendingCommands() == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Every reading command of the catalogue: the simulator's reply, written from the
+// layouts on its own, is taken whole by the host's decoder.
+TEST(LinkE2E, EveryReadingCommandDecodesTheSimulatorsReply) {
+    using namespace kalto;
+    SimProcess sim(simArgs({"--receivers", "8"}));
+    ASSERT_NE(sim.port(), 0);
+    ConnectionTexts texts;
+    EthernetCom com;
+    com.setDisplay(&texts);
+    com.setRadiometerAddress(0x0100007F, sim.port());
+    com.editArguments([](CommandArguments& a) {
+        a.sensorNumber = 1;
+        a.historyReceiver = 1;
+        a.historyEntry = 0;
+        a.driveIndex = 0;
+    });
+    com.Start_LAN_Client();
+    const uint8_t codes[] = {IDENTITY,        GET_GROUP_INFO, GET_PW_STATUS,   GET_SERVER_IPS,   GET_RAD_HOMEDIR,
+                             SEND_CURR_DIR_TREE, GET_EL_AZ,   LOAD_POSI_PARS,  GET_AZI_OFFSET,   ACQU_SENS_DAT,
+                             LOAD_SENS_CAL,   GET_SENS_VOLTS, LOAD_CAL_CORRS,  LOAD_ND_CORRS,    READ_CAL_PARS,
+                             GET_NDDS_STATUS, GET_CHAN_VOLTS, SEND_RECOV_STAT, SEND_MEAS_DATA,   GET_SKD_TIMING,
+                             GET_REC_HIST_DAT, GET_CAL_HIST,  GET_ALL_CALS,    GET_AZEL_ADJ_DAT, SEND_ABSCAL_STAT};
+    for (uint8_t code : codes) {
+        SCOPED_TRACE(std::string(commandName(code)));
+        ASSERT_TRUE(com.Queue_Command(code));
+        ASSERT_TRUE(drained(com));
+        EXPECT_EQ(texts.last(), "STANDBY");
+    }
+    EXPECT_EQ(com.snapshot().model.receivers, 8);
+    EXPECT_GE(com.snapshot().statusReplies, 2u);
 }
 
 } // namespace

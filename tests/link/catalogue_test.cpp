@@ -153,6 +153,15 @@ const PayloadCase kPayloadCases[] = {
      {2, 0, 0, 0, 0xE8, 0x03, 0, 0}},
     {STOP_SWITCHING, [](CommandArguments& a) { a.stopSwitchingSelector = 1; }, {1, 0, 0, 0}},
     {SET_NDDS, [](CommandArguments& a) { a.noiseDiodeState = 1; a.dickeSwitchState = 0; }, {1, 0, 0, 0, 0, 0, 0, 0}},
+    {TRANSFER_MBF, [](CommandArguments& a) { a.batchTransfer = {1, 0, 0, 0, 9}; }, {1, 0, 0, 0, 9}},
+    {SEND_ABSCAL_INFO, [](CommandArguments& a) { a.absoluteCalibration = {0, 999.0f, 3, 20}; },
+     {0, 3, 0, 0, 0, 20, 0, 0, 0}},
+    {START_AZEL_ADJ, [](CommandArguments& a) { a.adjustmentScan = {1, 41, 20.0f}; },
+     {1, 41, 0, 0, 0, 0x00, 0x00, 0xA0, 0x41}},
+    {GET_REC_HIST_DAT, [](CommandArguments& a) { a.historyReceiver = 4; }, {4, 0, 0, 0}},
+    {GET_CAL_HIST, [](CommandArguments& a) { a.historyReceiver = 2; a.historyEntry = 7; }, {2, 0, 0, 0, 7, 0, 0, 0}},
+    {OVERW_CAL, [](CommandArguments& a) { a.historyReceiver = 1; a.historyEntry = 0; }, {1, 0, 0, 0, 0, 0, 0, 0}},
+    {DEL_CAL, [](CommandArguments& a) { a.historyReceiver = 6; a.historyEntry = 258; }, {6, 0, 0, 0, 2, 1, 0, 0}},
 };
 
 TEST(Catalogue, PayloadBuildersWriteTheirBytes) {
@@ -184,6 +193,19 @@ TEST(Catalogue, EveryBuilderHasAByteCase) {
     for (const auto& c : kPayloadCases) covered.insert(c.code);
     for (const auto& spec : commandCatalogue())
         if (spec.build) EXPECT_TRUE(covered.count(spec.code)) << commandName(spec.code);
+}
+
+TEST(Catalogue, AbsoluteCalibrationWithManualPressureCarriesIt) {
+    CommandArguments args;
+    args.absoluteCalibration = {1, 1013.0f, 1, 10};
+    EXPECT_EQ(payloadOf(SEND_ABSCAL_INFO, args),
+              (Bytes{1, 0x00, 0x40, 0x7D, 0x44, 1, 0, 0, 0, 10, 0, 0, 0}));
+}
+
+TEST(Catalogue, EveryCommandOfTheNamesTableIsInTheCatalogue) {
+    for (int code = 1; code < 254; ++code)
+        if (!commandName(static_cast<uint8_t>(code)).empty())
+            EXPECT_NE(findCommand(static_cast<uint8_t>(code)), nullptr) << commandName(static_cast<uint8_t>(code));
 }
 
 TEST(Catalogue, TextsEndAtTheirFirstNul) {

@@ -176,6 +176,116 @@ std::vector<DecoderCase> decoderCases() {
                      [](const Reply& r) {
                          EXPECT_EQ(std::get<ChannelVoltagesReply>(r).values, (std::vector<float>{0, 1, 2, 3, 4}));
                      }});
+    test::MeasurementFixture measurement;
+    measurement.fix = 10;
+    measurement.positioner = 1;
+    measurement.triggerWait = 1;
+    measurement.triggerTime = 99;
+    measurement.mdfNames = {"A.MDF", "B.MDF"};
+    measurement.brt = {1, 2, 3, 4, 45, 180};
+    measurement.trk.assign(400, 5860);
+    measurement.hkd = {1, 2, 3, 4, 5, 6, 7, 8};
+    measurement.skyTipStatus = {2, 0, 1, 2};
+    cases.push_back({"measurement data", SEND_MEAS_DATA, 2, test::measurementReply(measurement), [](const Reply& r) {
+                         const auto& m = std::get<MeasurementDataReply>(r);
+                         EXPECT_EQ(m.status.operatingMode, 1);
+                         EXPECT_FLOAT_EQ(m.status.latitude, 50.0f);
+                         EXPECT_FLOAT_EQ(m.status.elevation, 30.0f);
+                         EXPECT_EQ(m.status.diskMb, 1234);
+                         EXPECT_EQ(m.triggerTime, 99);
+                         ASSERT_TRUE(m.information);
+                         EXPECT_EQ(m.information->mdfNames, (std::vector<std::string>{"A.MDF", "B.MDF"}));
+                         EXPECT_EQ(m.information->baseName, "26030405");
+                         EXPECT_EQ(m.information->repetitions, 2);
+                         ASSERT_TRUE(m.brt);
+                         EXPECT_EQ(m.brt->temperatures, (std::vector<float>{1, 2, 3, 4}));
+                         EXPECT_FLOAT_EQ(m.brt->azimuth, 180.0f);
+                         ASSERT_TRUE(m.trk);
+                         ASSERT_EQ(m.trk->kelvin.size(), 400u);
+                         EXPECT_FLOAT_EQ(m.trk->kelvin[399], 293.0f);
+                         EXPECT_FLOAT_EQ(m.trk->azimuth, 90.0f);
+                         ASSERT_TRUE(m.hkd);
+                         EXPECT_EQ(m.hkd->values.size(), 8u);
+                         ASSERT_TRUE(m.skyTip);
+                         EXPECT_EQ(m.skyTip->airmass, (std::vector<float>{1, 2, 3}));
+                         EXPECT_FLOAT_EQ(m.skyTip->systemTemperature[2], 12.0f);
+                         ASSERT_EQ(m.skyTip->voltages.size(), 4u);
+                         EXPECT_EQ(m.skyTip->voltages[3].size(), 4u);
+                         ASSERT_EQ(m.skyTip->fits.size(), 3u); // channel 1 has no fit
+                         EXPECT_EQ(m.skyTip->fits[1].channel, 2);
+                         EXPECT_FLOAT_EQ(m.skyTip->fits[2].slope, -3.0f);
+                     }});
+    cases.push_back({"sky-tip timing", GET_SKD_TIMING, 0, {GET_SKD_TIMING, 1, 0, 0, 0, 2, 0, 0, 0, 1},
+                     [](const Reply& r) {
+                         const auto& t = std::get<SkyTipTimingReply>(r);
+                         EXPECT_EQ(t.lastCalibration, 1);
+                         EXPECT_EQ(t.nextCalibration, 2);
+                         EXPECT_EQ(t.immediateBlocked, 1);
+                     }});
+    cases.push_back({"liquid nitrogen", SEND_ABSCAL_INFO, 0, {SEND_ABSCAL_INFO, 0x00, 0x00, 0x9A, 0x42},
+                     [](const Reply& r) { EXPECT_FLOAT_EQ(std::get<LiquidNitrogenReply>(r).temperature, 77.0f); }});
+    cases.push_back({"absolute calibration status", SEND_ABSCAL_STAT, 0, withCode(SEND_ABSCAL_STAT, [](ByteWriter& w) {
+                         w.i32(30).i32(1).f32(1.5f).f32(2.5f).f32(295.0f).f32(290.0f);
+                     }),
+                     [](const Reply& r) {
+                         const auto& st = std::get<AbsoluteCalibrationStatusReply>(r);
+                         EXPECT_EQ(st.secondsOnLoad, 30);
+                         EXPECT_EQ(st.phase, 1);
+                         EXPECT_FLOAT_EQ(st.voltageV, 2.5f);
+                         EXPECT_FLOAT_EQ(st.environment, 290.0f);
+                     }});
+    cases.push_back({"absolute calibration result", SEND_ABSCAL_RES, 0, withCode(SEND_ABSCAL_RES, [](ByteWriter& w) {
+                         for (int i = 0; i < 12; ++i) w.f32(static_cast<float>(i));
+                     }),
+                     [](const Reply& r) {
+                         const auto& res = std::get<AbsoluteCalibrationResultReply>(r);
+                         EXPECT_FLOAT_EQ(res.systemTemperature[1], 1.0f);
+                         EXPECT_FLOAT_EQ(res.gain[0], 2.0f);
+                         EXPECT_FLOAT_EQ(res.brightness[1], 11.0f);
+                     }});
+    cases.push_back({"adjustment data", GET_AZEL_ADJ_DAT, 2, withCode(GET_AZEL_ADJ_DAT, [](ByteWriter& w) {
+                         w.i32(5).f32(10.0f).f32(20.0f).u8(1).i32(3).f32(-1.5f).f32(1).f32(2).f32(3).f32(4);
+                     }),
+                     [](const Reply& r) {
+                         const auto& a = std::get<AdjustmentDataReply>(r);
+                         EXPECT_FLOAT_EQ(a.azimuth, 10.0f);
+                         EXPECT_TRUE(a.newPoint);
+                         EXPECT_EQ(a.pointIndex, 3);
+                         EXPECT_EQ(a.channels, (std::vector<float>{1, 2, 3, 4}));
+                     }});
+    cases.push_back({"receiver history", GET_REC_HIST_DAT, 0, withCode(GET_REC_HIST_DAT, [](ByteWriter& w) {
+                         w.i32(2).i32(1).i32(100).i32(2).i32(200);
+                     }),
+                     [](const Reply& r) {
+                         const auto& h = std::get<ReceiverHistoryReply>(r);
+                         ASSERT_EQ(h.entries.size(), 2u);
+                         EXPECT_EQ(h.entries[1].type, 2);
+                         EXPECT_EQ(h.entries[1].time, 200);
+                     }});
+    auto record = [](ByteWriter& w, int32_t type) {
+        w.i32(type).i32(1000).f32(1013.0f).f32(295.0f).f32(77.0f);
+        for (int i = 0; i < 10; ++i) w.f32(static_cast<float>(i));
+    };
+    cases.push_back({"calibration history", GET_CAL_HIST, 0, withCode(GET_CAL_HIST, [&](ByteWriter& w) { record(w, 1); }),
+                     [](const Reply& r) {
+                         const auto& c = std::get<CalibrationHistoryReply>(r).record;
+                         EXPECT_EQ(c.type, 1);
+                         EXPECT_FLOAT_EQ(c.coldLoad, 77.0f);
+                         EXPECT_FLOAT_EQ(c.gain[1], 1.0f);
+                         EXPECT_FLOAT_EQ(c.leakage[1], 9.0f);
+                     }});
+    cases.push_back({"all calibrations", GET_ALL_CALS, 0, withCode(GET_ALL_CALS, [&](ByteWriter& w) {
+                         for (int i = 0; i < 10; ++i) w.i32(i < 2 ? 1 : 0);
+                         w.i32(2);
+                         record(w, 1);
+                         record(w, 2);
+                     }),
+                     [](const Reply& r) {
+                         const auto& all = std::get<AllCalibrationsReply>(r);
+                         EXPECT_EQ(all.present[1], 1);
+                         ASSERT_EQ(all.records.size(), 2u);
+                         EXPECT_EQ(all.records[1].type, 2);
+                     }});
     return cases;
 }
 

@@ -101,4 +101,77 @@ inline Bytes passwordStatusReply(uint8_t enabled = 0, int32_t admin = 0, int32_t
 
 inline Bytes codeOnly(uint8_t code) { return Bytes{code}; }
 
+// SEND_MEAS_DATA with n = 2 (four channels); blocks are present when their vectors are
+// not empty.
+struct MeasurementFixture {
+    int32_t time = 757382400;
+    uint8_t mode = 1;
+    int32_t fix = 0;
+    uint8_t positioner = 0;
+    int32_t triggerWait = 0;
+    int32_t triggerTime = 0;
+    std::vector<std::string> mdfNames;     // a new-file notice when not empty
+    std::string baseName = "26030405";
+    std::vector<float> brt;                // 2n + 2 values
+    std::vector<uint16_t> trk;             // 100 x 2n counts
+    std::vector<float> hkd;                // 2n + 4 values
+    uint8_t skyTipRunning = 0;
+    std::vector<int32_t> skyTipStatus;     // a sky-tip result when not empty (2n entries)
+    int32_t airmassPoints = 3;
+};
+
+inline Bytes measurementReply(const MeasurementFixture& f) {
+    constexpr int n = 2, channels = 4;
+    ByteWriter w;
+    w.u8(SEND_MEAS_DATA).i32(f.time).u8(f.mode).i32(0).i32(f.fix);
+    if (f.fix != 0) w.f32(7.0f).f32(50.0f);
+    w.f32(290.0f).f32(1000.0f).u8(0).u8(f.positioner);
+    if (f.positioner != 0) w.f32(180.0f).f32(30.0f);
+    for (int i = 0; i < n; ++i) w.f32(300.0f + static_cast<float>(i));
+    for (int i = 0; i < n; ++i) w.f32(0.01f);
+    for (int i = 0; i < n; ++i) w.u8(2);
+    w.i32(1234).i32(f.triggerWait).i32(f.triggerTime);
+    w.u8(f.mdfNames.empty() ? 0 : 1);
+    if (!f.mdfNames.empty()) {
+        w.i32(100).i32(-1).i32(-1).i32(1).i32(0).i32(2).i32(static_cast<int32_t>(f.mdfNames.size()));
+        for (const auto& name : f.mdfNames) w.raw(name.data(), name.size()).u8(0);
+        w.i32(0).raw(f.baseName.data(), f.baseName.size()).u8(0);
+    }
+    w.u8(f.brt.empty() ? 0 : 1);
+    if (!f.brt.empty()) {
+        w.i32(f.time);
+        for (float v : f.brt) w.f32(v);
+    }
+    w.u8(f.trk.empty() ? 0 : 1);
+    if (!f.trk.empty()) {
+        w.i32(f.time);
+        for (uint16_t v : f.trk) w.u16(v);
+        w.f32(45.0f).f32(90.0f);
+    }
+    w.u8(f.hkd.empty() ? 0 : 1);
+    if (!f.hkd.empty()) {
+        w.i32(f.time);
+        for (float v : f.hkd) w.f32(v);
+    }
+    w.u8(f.skyTipRunning);
+    w.u8(f.skyTipStatus.empty() ? 0 : 1);
+    if (!f.skyTipStatus.empty()) {
+        const int k = f.airmassPoints;
+        w.i32(f.time);
+        for (int block = 0; block < 5; ++block)
+            for (int c = 0; c < channels; ++c) w.f32(static_cast<float>(block * 10 + c));
+        for (int32_t st : f.skyTipStatus) w.i32(st);
+        w.i32(k);
+        for (int i = 0; i < k; ++i) w.f32(1.0f + static_cast<float>(i));
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i <= k; ++i) w.f32(static_cast<float>(c) + 0.1f * static_cast<float>(i));
+        for (int c = 0; c < channels; ++c) {
+            if (f.skyTipStatus[static_cast<size_t>(c)] == 0) continue;
+            for (int i = 0; i < k; ++i) w.f32(0.01f * static_cast<float>(c + 1));
+            w.f32(static_cast<float>(c)).f32(-static_cast<float>(c));
+        }
+    }
+    return w.take();
+}
+
 } // namespace kalto::test
