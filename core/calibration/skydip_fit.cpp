@@ -34,7 +34,7 @@ SkyDipFitView skyDipFitView(const SkyTipRecord& record, int channel, const CalLo
     const int k = std::clamp(record.airmassPoints, 0, kSkyTipMaxAirmass);
     v.fitted = status != kSkyTipInterference;
     v.yAxisTitle = v.fitted ? "Tau * 1000" : "Detector Voltage [mV]";
-    const SkyTipFit& fit = record.fits[channel];
+    const SkyTipChannelFit& fit = record.fits[channel];
     for (int i = 0; i < k; ++i) {
         const double value = v.fitted ? fit.opacities[i] * 1000.0 : record.voltages[channel][i] * 1000.0;
         v.points.push_back({record.airmass[i], value});

@@ -17,7 +17,7 @@ enum SkyTipStatus : int32_t {
 };
 
 // Opacity fit of one channel: opacity = intercept + slope * airmass.
-struct SkyTipFit {
+struct SkyTipChannelFit {
     std::array<float, kSkyTipMaxAirmass> opacities{}; // one per airmass point
     float intercept = 0.0f;
     float slope = 0.0f;
@@ -39,7 +39,7 @@ struct SkyTipRecord {
     // k + 1 values per channel; the last is carried along and not shown.
     std::array<std::array<float, kSkyTipVoltagePlaces>, kSkyTipMaxChannels> voltages{};
     std::array<int32_t, kSkyTipMaxChannels> status{};
-    std::array<SkyTipFit, kSkyTipMaxChannels> fits{}; // meaningful where status != 0
+    std::array<SkyTipChannelFit, kSkyTipMaxChannels> fits{}; // meaningful where status != 0
 };
 
 } // namespace kalto
