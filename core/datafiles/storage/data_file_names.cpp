@@ -8,11 +8,9 @@ std::string timeStampSuffix(const CalendarTime& t) {
     return cformat("_%02d%02d%02d_%02d%02d%02d", t.year - 2000, t.month, t.day, t.hour, t.minute, t.second);
 }
 
-std::string finalDataFileName(const std::string& base, DataFileKind kind, int32_t duration, const CalendarTime& utc,
-                              int rollover) {
+std::string finalDataFileName(const std::string& base, DataFileKind kind, int32_t duration, const CalendarTime& utc) {
     std::string name = base;
     if (duration != kUnlimitedDuration) name += timeStampSuffix(utc);
-    else if (rollover > 0) name += cformat("_%02d", rollover);
     return name + "." + kindName(kind);
 }
 

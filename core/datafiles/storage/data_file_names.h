@@ -15,11 +15,8 @@ std::string timeStampSuffix(const CalendarTime& utc);
 // The duration of an unlimited measurement; its files carry no time-stamp suffix.
 constexpr int32_t kUnlimitedDuration = -1;
 
-// base + suffix (unless the duration is unlimited) + "." + extension. `rollover` counts
-// the hourly TRK rollovers of an unlimited measurement under the same base name: from 1
-// on it adds "_%02d", so that a rollover never takes the name of the file it finishes.
-std::string finalDataFileName(const std::string& base, DataFileKind kind, int32_t duration, const CalendarTime& utc,
-                              int rollover = 0);
+// base + suffix (unless the duration is unlimited) + "." + extension.
+std::string finalDataFileName(const std::string& base, DataFileKind kind, int32_t duration, const CalendarTime& utc);
 
 // "TMP.BRT", "TMP.TRK", "TMP.HKD".
 std::string temporaryDataFileName(DataFileKind kind);

@@ -52,7 +52,6 @@ void LiveStorage::Batch_Transferred() {
     if (leftOver.empty()) temp_.Delete_All_Temp_Files();
     else deleteTempFilesWithoutData(files_, kRoutine, settings_.dirs.temp);
     for (KindState* s : {&brt_, &trk_, &hkd_}) *s = KindState{};
-    trkRollovers_ = 0;
 }
 
 void LiveStorage::New_File_Notice(const std::string& baseName, int32_t duration) {
@@ -75,7 +74,7 @@ std::vector<float> LiveStorage::headerFrequencies(size_t n) const {
     return f;
 }
 
-void LiveStorage::startFile(DataFileKind kind, size_t n, int rollover) {
+void LiveStorage::startFile(DataFileKind kind, size_t n) {
     finish(kind);
     KindState& s = state(kind);
     // A temporary file no run has finished (its flag was cleared, or its finish could
@@ -84,7 +83,10 @@ void LiveStorage::startFile(DataFileKind kind, size_t n, int rollover) {
     const TempFileContent left = inspectTempDataFile(files_, kRoutine, temporary);
     if (left.holdsData()) finisher_.park(temporary, recoveredFileName(kind, left.firstTime), settings_.dirs, stored_);
 
-    s.finalName = finalDataFileName(baseName_, kind, duration_, clock_.utcNow(), rollover);
+    const std::string plain = finalDataFileName(baseName_, kind, duration_, clock_.utcNow());
+    s.repeats = plain == s.plainName ? s.repeats + 1 : 0;
+    s.plainName = plain;
+    s.finalName = s.repeats == 0 ? plain : numberedName(plain, s.repeats);
     s.temporaryFile = true;
     s.newFileRequest = false;
     const std::vector<float> frequencies = headerFrequencies(n);
@@ -95,7 +97,7 @@ void LiveStorage::startFile(DataFileKind kind, size_t n, int rollover) {
 
 void LiveStorage::Monitor_BRT(int32_t time, std::span<const float> values) {
     const bool newFile = brt_.newFileRequest;
-    if (newFile) startFile(DataFileKind::BRT, receiversOf(DataFileKind::BRT, values.size()), 0);
+    if (newFile) startFile(DataFileKind::BRT, receiversOf(DataFileKind::BRT, values.size()));
     temp_.Add_Sample_To_BRT_File(values, time);
     if (charts_) charts_->addBrtSample(newFile, time, values);
 }
@@ -104,8 +106,7 @@ void LiveStorage::Monitor_TRK(int32_t time, std::span<const float> values, float
     const bool hourReached = trk_.temporaryFile && time >= trkBoundary_;
     const bool newFile = trk_.newFileRequest || hourReached;
     if (newFile) {
-        trkRollovers_ = trk_.newFileRequest ? 0 : trkRollovers_ + 1;
-        startFile(DataFileKind::TRK, receiversOf(DataFileKind::TRK, values.size()), trkRollovers_);
+        startFile(DataFileKind::TRK, receiversOf(DataFileKind::TRK, values.size()));
         trkBoundary_ = time / 3600 * 3600 + 3600;
     }
     temp_.Add_Sample_To_TRK_File(values, time, elevation, azimuth);
@@ -114,7 +115,7 @@ void LiveStorage::Monitor_TRK(int32_t time, std::span<const float> values, float
 
 void LiveStorage::Monitor_HKD(int32_t time, std::span<const float> values) {
     const bool newFile = hkd_.newFileRequest;
-    if (newFile) startFile(DataFileKind::HKD, receiversOf(DataFileKind::HKD, values.size()), 0);
+    if (newFile) startFile(DataFileKind::HKD, receiversOf(DataFileKind::HKD, values.size()));
     temp_.Add_Sample_To_HKD_File(values, time);
     if (charts_) charts_->addHkdSample(newFile, time, values);
 }

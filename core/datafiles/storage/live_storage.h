@@ -75,6 +75,11 @@ public:
 private:
     struct KindState {
         std::string finalName;
+        // The name the last file would have had without a number, and how many files in a
+        // row had it: an hourly TRK rollover of an unlimited measurement, or two files begun
+        // within one second, would otherwise be stored over the file just finished.
+        std::string plainName;
+        int repeats = 0;
         bool temporaryFile = false;
         bool newFileRequest = false;
     };
@@ -83,8 +88,8 @@ private:
 
     void finish(DataFileKind kind);
     // Finishes the current file of `kind` and starts a new temporary one for samples of
-    // n receivers; rollover as for finalDataFileName.
-    void startFile(DataFileKind kind, size_t n, int rollover);
+    // n receivers.
+    void startFile(DataFileKind kind, size_t n);
     std::vector<float> headerFrequencies(size_t n) const;
 
     Files& files_;
@@ -100,7 +105,6 @@ private:
     int32_t duration_ = kUnlimitedDuration;
     KindState brt_, trk_, hkd_;
     int32_t trkBoundary_ = 0;
-    int trkRollovers_ = 0;
 };
 
 } // namespace kalto

@@ -10,26 +10,22 @@ struct NameCase {
     DataFileKind kind;
     int32_t duration;
     CalendarTime utc;
-    int rollover;
     const char* expected;
 };
 
 class FinalNameTest : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(FinalNameTest, FollowsDurationAndRollover) {
+TEST_P(FinalNameTest, FollowsTheDuration) {
     const NameCase& c = GetParam();
-    EXPECT_EQ(finalDataFileName(c.base, c.kind, c.duration, c.utc, c.rollover), c.expected);
+    EXPECT_EQ(finalDataFileName(c.base, c.kind, c.duration, c.utc), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, FinalNameTest,
-    ::testing::Values(NameCase{"MEAS", DataFileKind::BRT, -1, {2024, 5, 6, 7, 8, 9}, 0, "MEAS.BRT"},
-                      NameCase{"MEAS", DataFileKind::BRT, 3600, {2024, 5, 6, 7, 8, 9}, 0, "MEAS_240506_070809.BRT"},
-                      NameCase{"MEAS", DataFileKind::HKD, 1, {2031, 12, 31, 23, 59, 58}, 0, "MEAS_311231_235958.HKD"},
-                      NameCase{"MEAS", DataFileKind::TRK, -1, {2024, 5, 6, 7, 8, 9}, 1, "MEAS_01.TRK"},
-                      NameCase{"MEAS", DataFileKind::TRK, -1, {2024, 5, 6, 7, 8, 9}, 12, "MEAS_12.TRK"},
-                      // A limited measurement's rollover is told apart by its time stamp.
-                      NameCase{"MEAS", DataFileKind::TRK, 7200, {2024, 5, 6, 11, 0, 1}, 3, "MEAS_240506_110001.TRK"}));
+    ::testing::Values(NameCase{"MEAS", DataFileKind::BRT, -1, {2024, 5, 6, 7, 8, 9}, "MEAS.BRT"},
+                      NameCase{"MEAS", DataFileKind::BRT, 3600, {2024, 5, 6, 7, 8, 9}, "MEAS_240506_070809.BRT"},
+                      NameCase{"MEAS", DataFileKind::HKD, 1, {2031, 12, 31, 23, 59, 58}, "MEAS_311231_235958.HKD"},
+                      NameCase{"MEAS", DataFileKind::TRK, -1, {2024, 5, 6, 11, 0, 1}, "MEAS.TRK"}));
 
 TEST(ParkedNames, CarryTheirFinalName) {
     EXPECT_EQ(parkedFileName(7, "MEAS_240506_070809.BRT"), "PARKED_007_MEAS_240506_070809.BRT");
@@ -47,6 +43,11 @@ TEST(RecoveredNames, TellTheFirstRecordTime) {
     EXPECT_EQ(recoveredFileName(DataFileKind::BRT, encodeTimestamp({2024, 5, 6, 7, 8, 9})),
               "RECOVERED_TMP_240506_070809.BRT");
     EXPECT_EQ(recoveredFileName(DataFileKind::HKD, 0), "RECOVERED_TMP_010101_000000.HKD");
+}
+
+TEST(NumberedName, BeforeTheLastExtension) {
+    EXPECT_EQ(numberedName("MEAS.TRK", 1), "MEAS_01.TRK");
+    EXPECT_EQ(numberedName("MEAS_240506_070809.BRT", 12), "MEAS_240506_070809_12.BRT");
 }
 
 TEST(UnusedName, NumbersBeforeTheExtension) {

@@ -112,3 +112,27 @@ TEST_F(Mends, BatchTransferKeepsDataItCannotStore) {
 
 } // namespace
 } // namespace kalto
+
+namespace kalto {
+namespace {
+
+TEST_F(Mends, FilesBegunWithinOneSecondKeepApart) {
+    // An accelerated or bursty radiometer can begin two limited files in one host second.
+    storage.New_File_Notice("FAST", 600);
+    storage.Monitor_HKD(10, hkd(290.0f));
+    storage.New_File_Notice("FAST", 600);
+    storage.Monitor_HKD(11, hkd(291.0f));
+    storage.New_File_Notice("FAST", 600);
+    storage.Monitor_HKD(12, hkd(292.0f));
+    storage.Close_Data_Files();
+    EXPECT_EQ(dataNames(), (std::vector<std::string>{"FAST_240506_070809.HKD", "FAST_240506_070809_01.HKD",
+                                                     "FAST_240506_070809_02.HKD"}));
+    clock.set(CalendarTime{2024, 5, 6, 7, 8, 10});
+    storage.New_File_Notice("FAST", 600);
+    storage.Monitor_HKD(13, hkd(293.0f));
+    storage.Close_Data_Files();
+    EXPECT_TRUE(std::filesystem::exists(data("FAST_240506_070810.HKD")));
+}
+
+} // namespace
+} // namespace kalto
