@@ -31,7 +31,7 @@ std::string repetitionText(int32_t repetition, int32_t repetitions) {
     return cformat("%d / %d", repetition + 1, repetitions);
 }
 
-MeasurementInfoTexts measurementInfoTexts(const MeasurementInfo& info) {
+MeasurementInfoTexts measurementInfoTexts(const MeasurementInformation& info) {
     MeasurementInfoTexts t;
     t.duration = durationText(info.duration);
     t.start = startTimeText(info.startTime);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "link/measurement_records.h"
 
 namespace kalto {
 
@@ -22,19 +23,6 @@ std::string fileBackupText(int32_t backup); // "ACTIVATED" / "NOT ACTIVATED"
 // repetition counts from 0; shown from 1: "%d / %d".
 std::string repetitionText(int32_t repetition, int32_t repetitions);
 
-// What a new-file notice tells about the running measurement.
-struct MeasurementInfo {
-    int32_t startTime = 0;
-    int32_t stopTime = -1;
-    int32_t duration = -1;
-    int32_t fileBackup = 0;
-    int32_t repetition = 0;
-    int32_t repetitions = 1;
-    std::vector<std::string> mdfNames;
-    int32_t currentMdf = 0;
-    std::string baseName;
-};
-
 struct MeasurementInfoTexts {
     std::string duration;
     std::string start;
@@ -45,6 +33,7 @@ struct MeasurementInfoTexts {
     std::string currentMdf; // "" when the index lies outside the names
     std::vector<std::string> mdfList;
 };
-MeasurementInfoTexts measurementInfoTexts(const MeasurementInfo& info);
+// From the information of the last new-file notice.
+MeasurementInfoTexts measurementInfoTexts(const MeasurementInformation& info);
 
 } // namespace kalto

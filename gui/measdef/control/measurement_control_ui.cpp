@@ -82,6 +82,9 @@ void MeasurementControlUi::showMode() {
 
 void MeasurementControlUi::transferAccepted() {
     form_.operatingMode().set(kModeAfterTransfer);
+    // Shown at once, so that a batch which ends before the next status reply still
+    // makes the step from running to standby that finishes its files.
+    showMode();
     apply(transferAcceptedActions());
     if (hooks_.stopManualAcquisition) hooks_.stopManualAcquisition();
 }

@@ -287,13 +287,18 @@ private slots:
         QVERIFY(form_->action(ActionId::StopMeasurement)->isEnabled());
         QVERIFY(!form_->action(ActionId::SendCFG)->isEnabled());
         QVERIFY(!form_->action(ActionId::Connect)->isEnabled());
+        QCOMPARE(form_->statusField(StatusField::Mode), QString("Mode: MEASUREMENT RUNNING"));
+        form_->operatingMode().set(0);
+        c.showMode();
+        QCOMPARE(messages_, QStringList({"Measurement finished!| | "}));
+        QCOMPARE(closes_, 1);
     }
 
     // --- measurement group ---
 
     void panelShowsTheMeasurementInformation() {
         MeasurementPanel p;
-        MeasurementInfo info;
+        MeasurementInformation info;
         info.startTime = 86400;
         info.duration = 7200;
         info.repetition = 1;

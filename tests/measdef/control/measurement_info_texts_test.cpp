@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DurationTest,
                                            DurationCase{2, "2 sec"}, DurationCase{86400, "86400 sec"}));
 
 TEST(MeasurementInfoTexts, FromANewFileNotice) {
-    MeasurementInfo info;
+    MeasurementInformation info;
     info.startTime = at(2024, 5, 6, 7, 8, 9);
     info.stopTime = -1;
     info.duration = -1;
