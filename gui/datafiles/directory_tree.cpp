@@ -14,6 +14,13 @@ DirectoryTree::DirectoryTree(QWidget* parent) : QTreeView(parent), model_(new QF
     setRootIndex(model_->index("/"));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex&, const QModelIndex&) { emit directoryChanged(selectedDirectory()); });
+    // The model fills the ancestors of a selected directory in the background; each
+    // filled level moves the selection down, so it is brought back into view.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && model_->filePath(current).startsWith(loaded)) scrollTo(current, PositionAtCenter);
+    });
+    setMinimumSize(240, 260);
 }
 
 QString DirectoryTree::selectedDirectory() const {
@@ -30,7 +37,7 @@ void DirectoryTree::selectDirectory(const QString& path) {
     const QModelIndex index = model_->index(clean);
     if (!index.isValid()) return;
     setCurrentIndex(index);
-    scrollTo(index);
+    scrollTo(index, PositionAtCenter);
     emit directoryChanged(selectedDirectory());
 }
 

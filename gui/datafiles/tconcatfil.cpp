@@ -82,6 +82,12 @@ TConcatFil::~TConcatFil() {
     run_->wait();
 }
 
+// The first showing opens the data directory.
+void TConcatFil::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (directory_.isEmpty()) tree_->selectDirectory(QString::fromLocal8Bit(pool_.settings().dataDirectory));
+}
+
 void TConcatFil::showDirectory(const QString& directory) {
     directory_ = directory;
     refreshFiles();

@@ -49,6 +49,9 @@ public:
     QLabel* kindPanel() const { return kind_; }
     QPushButton* terminateButton() const { return terminate_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refreshFiles();
     void dailyRunFinished();

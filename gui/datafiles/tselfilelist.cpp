@@ -52,6 +52,17 @@ TSelFileList::TSelFileList(TBackThreads& pool, QWidget* parent)
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
 }
 
+// The first showing opens the data directory, on the volume that holds it.
+void TSelFileList::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!directory_.isEmpty()) return;
+    const QString data = QString::fromLocal8Bit(pool_.settings().dataDirectory);
+    if (data.isEmpty()) return;
+    const int drive = drives_->findText(QStorageInfo(data).rootPath());
+    if (drive >= 0) drives_->setCurrentIndex(drive);
+    tree_->selectDirectory(data);
+}
+
 void TSelFileList::showDirectory(const QString& directory) {
     directory_ = directory;
     refreshFiles();

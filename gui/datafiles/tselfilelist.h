@@ -29,6 +29,9 @@ public:
     QCheckBox* convertDirectory() const { return dirOnly_; }
     QCheckBox* convertTree() const { return dirTree_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refreshFiles();
 

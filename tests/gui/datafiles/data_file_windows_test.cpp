@@ -173,6 +173,27 @@ private slots:
             QCOMPARE(test::exists(scratch_->path() + "f" + std::to_string(i) + ".BRT.ASC"), i == 2 || i == 5 || i == 9);
     }
 
+    void fileWindowsOpenAtTheDataDirectory() {
+        QDir(dir_).mkpath("DATA");
+        test::hourlyBrt(100, 2, {22.0f}).write(scratch_->path() + "DATA/24050610.BRT");
+        DataFileSettings s = pool_->settings();
+        s.dataDirectory = scratch_->path() + "DATA/";
+        pool_->setSettings(s);
+        TConcatFil concat(*files_, *pool_);
+        TSelFileList list(*pool_);
+        concat.show();
+        list.show();
+        for (DirectoryTree* tree : {concat.directoryTree(), list.directoryTree()})
+            QCOMPARE(tree->selectedDirectory(), dir_ + "DATA/");
+        QCOMPARE(concat.fileList()->count(), 1);
+        QCOMPARE(list.fileList()->count(), 1);
+        // A directory the operator picked stays picked when the window shows again.
+        concat.hide();
+        concat.directoryTree()->selectDirectory(dir_);
+        concat.show();
+        QCOMPARE(concat.directoryTree()->selectedDirectory(), dir_);
+    }
+
     void mainWindowActionsOpenTheWindows() {
         QTemporaryDir lock;
         TForm1::Options o;
