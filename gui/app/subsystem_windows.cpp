@@ -5,6 +5,7 @@
 #include "gui/datafiles/install_data_file_windows.h"
 #include "gui/datafiles/live/install_live_charts.h"
 #include "gui/link/link_windows.h"
+#include "gui/measdef/control/install_measurement_control.h"
 #include "gui/measdef/install_measdef.h"
 #include "gui/viewers/viewer_windows.h"
 
@@ -17,6 +18,7 @@ void installSubsystemWindows([[maybe_unused]] TForm1& form) {
     installLinkWindows(form);
     installViewerWindows(form);
     installMeasDefWindows(form);
+    installMeasurementControlWindows(form);
     installDataFileWindows(form);
     installLiveChartWindows(form);
     installSkyTipInspection(form);
