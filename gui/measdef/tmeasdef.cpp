@@ -353,7 +353,8 @@ void TMeasDef::StoreMDFButClick() {
     if (chosen.isEmpty()) return;
     const QString path = qs(completeExtension(ss(chosen), "MDF"));
     edit([&path](DefinitionEditorState& s) { s.mdfFileName = ss(path); });
-    store_MDF(path);
+    // A file stored into the shown directory is offered for the batch list at once.
+    if (store_MDF(path)) fillDirectoryLists();
 }
 
 void TMeasDef::LoadMDFButClick() {

@@ -394,6 +394,20 @@ private slots:
         QCOMPARE(d.check_MDF_Version(path("OLD.MDF")), 700);
     }
 
+    void storedMdfAppearsInTheFileList() {
+        QTemporaryDir mdfs;
+        TMeasDef d;
+        useFile(d);
+        d.setMdfDirectory(mdfs.path());
+        auto* fileList = control<QListWidget>(d, "BatchFileLB");
+        QCOMPARE(fileList->count(), 0);
+        nextFile_ = mdfs.filePath("NEW");
+        d.StoreMDFButClick();
+        QCOMPARE(messages_.last(), QString("MDF File successfully stored to disk!| |File Storage"));
+        QCOMPARE(fileList->count(), 1);
+        QCOMPARE(fileList->item(0)->text(), QString("NEW.MDF"));
+    }
+
     void batchListDragDropAndTrash() {
         QTemporaryDir mdfs;
         MeasurementDefinition old;
