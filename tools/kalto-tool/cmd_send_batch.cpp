@@ -32,6 +32,7 @@
 #include "measdef/control/batch_transcription.h"
 #include "measdef/control/example_definitions.h"
 #include "measdef/control/measurement_control.h"
+#include "measdef/control/measurement_info_texts.h"
 #include "measdef/control/measurement_recorder.h"
 #include "measdef/control/mode_display.h"
 #include "measdef/control/mode_table.h"
@@ -145,6 +146,16 @@ StorageSettings storageSettings(const WorkDirs& dirs, const HostConfig& config) 
     return s;
 }
 
+// What the "Measurement" group would show at a new-file notice.
+void printInformation(const MeasurementInformation& info) {
+    const MeasurementInfoTexts t = measurementInfoTexts(info);
+    std::string names;
+    for (const std::string& n : t.mdfList) names += (names.empty() ? "" : ", ") + n;
+    printLine("Measurement: " + t.currentMdf + ", repetition " + t.repetition + ", duration " + t.duration +
+              ", files " + t.fileName);
+    printLine("MDFs: " + names);
+}
+
 // Everything the reply listeners and the main loop share; the listeners run on the LAN
 // thread, the loop on the main thread, one at a time under `mutex`.
 struct Run {
@@ -237,7 +248,7 @@ int runSendBatch(const CommandContext& context) {
         const auto* data = std::get_if<MeasurementDataReply>(&reply);
         if (!data) return;
         std::lock_guard l(run.mutex);
-        recorder.handle(*data);
+        if (recorder.handle(*data).newFiles && recorder.information()) printInformation(*recorder.information());
         run.showMode(data->status.operatingMode);
     });
     com.addReplyListener(GET_GROUP_INFO, [&](uint8_t, const Reply& reply) {
