@@ -1,6 +1,7 @@
-// The user-interface work of one measurement-data reply (a BRT sample, an HKD sample and
-// a TRK block stored in their temporary files and rings) with 8 receivers and full
-// 100,000-sample rings, and the memory of a day-long unlimited measurement.
+// The user-interface work of one measurement-data reply (the reply decoded and handed
+// over, a BRT sample, an HKD sample and a TRK block stored in their temporary files and
+// rings) with 8 receivers and full 100,000-sample rings, and the memory of a day-long
+// unlimited measurement.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -9,8 +10,13 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "common/byte_writer.h"
 #include "datafiles/live/live_charts.h"
 #include "datafiles/storage/live_storage.h"
+#include "link/command_catalogue.h"
+#include "link/command_codes.h"
+#include "link/lan_frame.h"
+#include "measdef/control/measurement_recorder.h"
 
 namespace kalto {
 namespace {
@@ -34,6 +40,28 @@ long residentKb() {
     return 0;
 }
 
+// A SEND_MEAS_DATA reply as the radiometer sends it: status, no notice, a BRT sample, a
+// TRK block, an HKD sample, no sky-tip result.
+std::vector<uint8_t> measurementDataReply(int32_t t) {
+    const int n = kReceivers;
+    ByteWriter w;
+    w.u8(SEND_MEAS_DATA).i32(t).u8(1).i32(t).i32(t).f32(8.3f).f32(47.0f).f32(290.0f).f32(1013.0f).u8(0).u8(1);
+    w.f32(180.0f).f32(45.0f);
+    for (int i = 0; i < n; ++i) w.f32(303.0f);
+    for (int i = 0; i < n; ++i) w.f32(0.01f);
+    for (int i = 0; i < n; ++i) w.u8(1);
+    w.i32(20000).i32(0).i32(0).u8(0);
+    w.u8(1).i32(t);
+    for (int c = 0; c < 2 * n + 2; ++c) w.f32(250.0f + float(c));
+    w.u8(1).i32(t);
+    for (int v = 0; v < 200 * n; ++v) w.u16(uint16_t(5860 + v % 7));
+    w.f32(45.0f).f32(180.0f);
+    w.u8(1).i32(t);
+    for (int c = 0; c < 2 * n + 4; ++c) w.f32(300.0f);
+    w.u8(0).u8(0);
+    return w.take();
+}
+
 struct Station {
     explicit Station(const char* base) : root(scratch(base)) { setUp(); }
     std::string root;
@@ -41,6 +69,7 @@ struct Station {
     TempDataFiles temp{files, root + "TEMP/"};
     LiveCharts charts;
     LiveStorage storage{files, temp, &charts};
+    MeasurementRecorder recorder{files, storage};
     std::vector<float> frequencies;
     std::vector<float> brt, hkd, trk;
 
@@ -65,9 +94,9 @@ struct Station {
     }
 };
 
-// Per reply: three appends (each file opened twice) and the ring updates, with every
-// ring already holding its 100,000 samples. The median of the single replies is
-// reported as "median_ms".
+// Per reply: the decoding, three appends (each file opened twice) and the ring updates,
+// with every ring already holding its 100,000 samples. The median of the single replies
+// is reported as "median_ms".
 void BM_MeasurementDataReply(benchmark::State& state, const char* base) {
     Station s(base);
     s.storage.New_File_Notice("BENCH", -1);
@@ -80,10 +109,15 @@ void BM_MeasurementDataReply(benchmark::State& state, const char* base) {
     }
     for (int i = 0; i < kHistorySlots / int(kTrackSubSamples); ++i) s.charts.addTrkBlock(false, t - 1000 + i, s.trk);
 
+    const std::vector<uint8_t> bytes = measurementDataReply(t);
+    const DecodeContext context{kReceivers};
     std::vector<double> ms;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        s.reply(t++);
+        DecodedReply decoded = decodeReply(SEND_MEAS_DATA, bytes, context);
+        auto& data = std::get<MeasurementDataReply>(decoded.reply);
+        data.brt->time = data.trk->time = data.hkd->time = t++;
+        s.recorder.handle(data);
         const auto end = std::chrono::steady_clock::now();
         const double elapsed = std::chrono::duration<double>(end - start).count();
         ms.push_back(elapsed * 1000.0);
