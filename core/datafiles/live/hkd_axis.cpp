@@ -47,6 +47,9 @@ ValueAxis hkdAxis(HkdChart chart, double low, double high) {
     return axis;
 }
 
-std::string hkdTickLabel(double value) { return cformat("%6.1f", value); }
+std::string hkdTickLabel(double value, double step) {
+    if (step >= 0.1 - 1e-9) return cformat("%6.1f", value);
+    return cformat(step >= 0.01 - 1e-12 ? "%6.2f" : "%6.3f", value);
+}
 
 } // namespace kalto

@@ -41,6 +41,8 @@ double hkdFirstTick(double low, double step);
 // Axis of a housekeeping chart for the value range [low, high]: a range narrower than
 // 0.01 or reaching below -0.1 (also an empty one, low > high) gives the chart's fallback.
 ValueAxis hkdAxis(HkdChart chart, double low, double high);
-std::string hkdTickLabel(double value); // "%6.1f"
+// "%6.1f"; steps below 0.1 (stability charts) get the decimals that keep
+// neighbouring ticks apart, which one decimal would print alike.
+std::string hkdTickLabel(double value, double step);
 
 } // namespace kalto

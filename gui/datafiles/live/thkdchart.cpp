@@ -34,7 +34,7 @@ void THkdChart::paintWhole(QPainter& painter, QSize size) {
     const VerticalScale scale = liveVerticalScale(axis.low, axis.high, plot);
     const std::vector<double> ticks = axis.ticks();
     std::vector<QString> labels;
-    for (double t : ticks) labels.push_back(QString::fromStdString(hkdTickLabel(t)));
+    for (double t : ticks) labels.push_back(QString::fromStdString(hkdTickLabel(t, axis.step)));
     drawValueAxis(painter, ticks, labels, scale, plot,
                   QString::fromLatin1(kHkdCharts[static_cast<size_t>(which_)].title));
     drawTimeAxis(painter, charts_.hkdCharts().window(), size, plot);

@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> labels(const ValueAxis& axis) {
     std::vector<std::string> out;
-    for (double t : axis.ticks()) out.push_back(hkdTickLabel(t));
+    for (double t : axis.ticks()) out.push_back(hkdTickLabel(t, axis.step));
     return out;
 }
 
@@ -30,7 +30,9 @@ TEST(HkdAxis, AConstantValueFallsBackToTheChartsDefaultRange) {
     EXPECT_EQ(s.low, 0.0);
     EXPECT_EQ(s.high, 0.1);
     EXPECT_EQ(s.step, 0.02);
-    EXPECT_EQ(labels(s), (std::vector<std::string>{"   0.0", "   0.0", "   0.0", "   0.1", "   0.1", "   0.1"}));
+    // One decimal would print 0.0 0.0 0.0 0.1 0.1 0.1: small steps get the decimals they need.
+    EXPECT_EQ(labels(s), (std::vector<std::string>{"  0.00", "  0.02", "  0.04", "  0.06", "  0.08", "  0.10"}));
+    EXPECT_EQ(hkdTickLabel(0.005, 0.005), " 0.005");
 }
 
 TEST(HkdAxis, ARangeReachingBelowMinusAPointOneFallsBack) {
