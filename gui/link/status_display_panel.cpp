@@ -88,8 +88,14 @@ QLabel* StatusDisplayPanel::addField(QGroupBox* group, int row, const QString& c
     if (!grid) grid = new QGridLayout(group);
     auto* value = new QLabel(group);
     value->setObjectName(QString::fromLatin1(name));
-    value->setMinimumWidth(90);
-    if (!caption.isEmpty()) grid->addWidget(new QLabel(caption, group), row, column);
+    // Room for the longest usual value (a date and time, a GPS position), so that a
+    // live value is never clipped when the main window is narrow.
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00  00.00.0000")) + 4);
+    if (caption.isEmpty()) {
+        grid->addWidget(value, row, column, 1, 2);
+        return value;
+    }
+    grid->addWidget(new QLabel(caption, group), row, column);
     grid->addWidget(value, row, column + 1);
     return value;
 }
