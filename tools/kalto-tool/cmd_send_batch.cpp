@@ -16,6 +16,7 @@
 #include "app/host_config.h"
 #include "app/work_dirs.h"
 #include "command.h"
+#include "radiometer_target.h"
 #include "common/cp1252.h"
 #include "common/ipv4.h"
 #include "common/leading_number.h"
@@ -94,31 +95,6 @@ private:
     std::optional<std::chrono::steady_clock::time_point> retryAt_;
 };
 
-struct Target {
-    uint32_t address = 0;
-    uint16_t port = 7777;
-};
-
-bool parseTarget(const std::string& text, Target& target) {
-    std::string host = text;
-    const auto colon = text.rfind(':');
-    if (colon != std::string::npos) {
-        host = text.substr(0, colon);
-        const std::string portText = text.substr(colon + 1);
-        const int port = leadingInt(portText);
-        if (portText.empty() || port < 1 || port > 65535) return false;
-        target.port = static_cast<uint16_t>(port);
-    }
-    if (const auto word = ipv4FromText(host)) {
-        target.address = *word;
-        return true;
-    }
-    const auto resolved = resolveIpv4Addresses(host, 1);
-    if (resolved.empty()) return false;
-    target.address = resolved.front();
-    return true;
-}
-
 struct Options {
     std::string radiometer;
     std::string password;
@@ -180,8 +156,8 @@ int runSendBatch(const CommandContext& context) {
         std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
         return 1;
     }
-    Target target;
-    if (!parseTarget(options.radiometer, target)) {
+    RadiometerTarget target;
+    if (!parseRadiometerTarget(options.radiometer, target)) {
         std::fprintf(stderr, "kalto-tool send-batch: no usable radiometer address in '%s'\n", options.radiometer.c_str());
         return 1;
     }

@@ -7,6 +7,7 @@
 #include "app/config_file.h"
 #include "app/work_dirs.h"
 #include "command.h"
+#include "radiometer_target.h"
 #include "common/cp1252.h"
 #include "common/ipv4.h"
 #include "common/leading_number.h"
@@ -70,31 +71,6 @@ private:
     std::vector<std::string> messages_;
 };
 
-struct Target {
-    uint32_t address = 0;
-    uint16_t port = 7777;
-};
-
-bool parseTarget(const std::string& text, Target& target) {
-    std::string host = text;
-    const auto colon = text.rfind(':');
-    if (colon != std::string::npos) {
-        host = text.substr(0, colon);
-        const std::string portText = text.substr(colon + 1);
-        const int port = leadingInt(portText);
-        if (portText.empty() || port < 1 || port > 65535) return false;
-        target.port = static_cast<uint16_t>(port);
-    }
-    if (const auto word = ipv4FromText(host)) {
-        target.address = *word;
-        return true;
-    }
-    const auto resolved = resolveIpv4Addresses(host, 1);
-    if (resolved.empty()) return false;
-    target.address = resolved.front();
-    return true;
-}
-
 TemperatureUnit configuredUnit(const std::string& workdir) {
     HostConfig config;
     const WorkDirs dirs = WorkDirs::below(workdir);
@@ -126,8 +102,8 @@ int runStatus(const CommandContext& context) {
             return 1;
         }
     }
-    Target target;
-    if (radiometer.empty() || !parseTarget(radiometer, target)) {
+    RadiometerTarget target;
+    if (radiometer.empty() || !parseRadiometerTarget(radiometer, target)) {
         std::fprintf(stderr, "kalto-tool status: no usable radiometer address in '%s'\n", radiometer.c_str());
         return 1;
     }
