@@ -152,8 +152,10 @@ bool TempDataFiles::append(DataFileKind kind, int32_t time, std::span<const floa
     record.i32(time);
     for (float v : head) record.f32(v);
     for (float v : values) record.f32(v);
+    // The record is written before the header counts it, so a killed program never leaves a
+    // counted record unwritten. No flush here: a sample arrives every second on the UI thread,
+    // and the file is flushed when it is finished and moved.
     if (!writeAt(files_, routine, file->get(), int64_t(end), record.bytes().data(), record.size())) return false;
-    if (!files_.Flush_File(file->get())) return false;
 
     const size_t extremeCount = extremeValueCount(kind, n);
     for (size_t i = 0; i < extremeCount; ++i) {
