@@ -128,7 +128,7 @@ constexpr CommandSpec kCatalogue[] = {
 
 constexpr std::array<const CommandSpec*, 256> buildIndex() {
     std::array<const CommandSpec*, 256> index{};
-    for (const auto& spec : kCatalogue) index[spec.code] = &spec;
+    for (const auto& entry : kCatalogue) index[entry.code] = &entry;
     return index;
 }
 

@@ -235,7 +235,7 @@ bool TEthernetClient::connectTo(int fd, uint32_t address, uint16_t port) {
 }
 
 long TEthernetClient::exchange(int fd, uint8_t code, size_t requestLength, DecodedReply& decoded) {
-    if (const CommandSpec* spec = findCommand(code); spec && spec->beforeSend) spec->beforeSend(com_);
+    if (const CommandSpec* entry = findCommand(code); entry && entry->beforeSend) entry->beforeSend(com_);
     if (!pause(com_.timings().sendPause)) return -1;
     size_t sent = 0;
     while (sent < requestLength) {
@@ -268,10 +268,10 @@ long TEthernetClient::exchange(int fd, uint8_t code, size_t requestLength, Decod
 void TEthernetClient::dispatch(uint8_t code, const DecodedReply& decoded) {
     switch (decoded.kind) {
     case ReplyKind::Normal: {
-        const CommandSpec* spec = findCommand(code);
-        if (spec && spec->handle) spec->handle(com_, decoded.reply);
-        if (spec && spec->replyMessage) {
-            const std::string message = spec->replyMessage;
+        const CommandSpec* entry = findCommand(code);
+        if (entry && entry->handle) entry->handle(com_, decoded.reply);
+        if (entry && entry->replyMessage) {
+            const std::string message = entry->replyMessage;
             com_.display([&](LinkDisplay& d) { d.showMessage(message); });
         }
         com_.notifyListeners(code, decoded.reply);

@@ -8,11 +8,11 @@ namespace kalto {
 
 size_t buildRequest(uint8_t code, int32_t userChecksum, const CommandArguments& args, std::vector<uint8_t>& out) {
     out.clear();
-    const CommandSpec* spec = findCommand(code);
-    if (!spec) return 0;
+    const CommandSpec* entry = findCommand(code);
+    if (!entry) return 0;
     ByteWriter writer(out);
     writer.u8(code).i32(userChecksum);
-    if (spec->build) spec->build(writer, args);
+    if (entry->build) entry->build(writer, args);
     if (out.size() > kLanBufferSize) {
         out.clear();
         return 0;
@@ -27,8 +27,8 @@ DecodedReply decodeReply(uint8_t requestCode, std::span<const uint8_t> received,
     const uint8_t first = received[0];
     if (first == requestCode) {
         result.kind = ReplyKind::Normal;
-        const CommandSpec* spec = findCommand(requestCode);
-        if (spec && spec->decode) spec->decode(reader, context, result.reply);
+        const CommandSpec* entry = findCommand(requestCode);
+        if (entry && entry->decode) entry->decode(reader, context, result.reply);
     } else if (first == PW_ERROR) {
         result.kind = ReplyKind::PasswordError;
     } else if (first == COM_OCCUPIED) {

@@ -99,14 +99,14 @@ TForm1::~TForm1() {
 TForm1* TForm1::instance() { return instance_; }
 
 void TForm1::buildActions() {
-    for (const ActionSpec& spec : mainActions()) {
-        auto* a = new QAction(style()->standardIcon(spec.icon), QString::fromLatin1(spec.caption), this);
-        a->setObjectName(QString::fromLatin1(spec.name));
-        if (spec.toolText[0] != '\0') a->setIconText(QString::fromLatin1(spec.toolText));
-        a->setToolTip(QString(spec.caption).remove(QLatin1Char('&')));
+    for (const ActionSpec& entry : mainActions()) {
+        auto* a = new QAction(style()->standardIcon(entry.icon), QString::fromLatin1(entry.caption), this);
+        a->setObjectName(QString::fromLatin1(entry.name));
+        if (entry.toolText[0] != '\0') a->setIconText(QString::fromLatin1(entry.toolText));
+        a->setToolTip(QString(entry.caption).remove(QLatin1Char('&')));
         // Guarded actions answer with their refusal even before a subsystem takes them.
-        a->setEnabled(spec.guard != ActionGuard::None);
-        const ActionId id = spec.id;
+        a->setEnabled(entry.guard != ActionGuard::None);
+        const ActionId id = entry.id;
         connect(a, &QAction::triggered, this, [this, id] { runAction(id); });
         actions_[index(id)] = a;
     }
@@ -119,8 +119,8 @@ void TForm1::buildActions() {
 void TForm1::buildMenus() {
     for (int m = 0; m < static_cast<int>(MainMenu::Count); ++m) {
         QMenu* menu = menuBar()->addMenu(QString::fromLatin1(menuTitle(static_cast<MainMenu>(m))));
-        for (const ActionSpec& spec : mainActions())
-            if (static_cast<int>(spec.menu) == m) menu->addAction(actions_[index(spec.id)]);
+        for (const ActionSpec& entry : mainActions())
+            if (static_cast<int>(entry.menu) == m) menu->addAction(actions_[index(entry.id)]);
     }
 }
 
@@ -136,11 +136,11 @@ void TForm1::buildToolBar() {
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     int lastGroup = -1;
     for (int group = 0; group < 16; ++group) {
-        for (const ActionSpec& spec : mainActions()) {
-            if (spec.toolGroup != group) continue;
+        for (const ActionSpec& entry : mainActions()) {
+            if (entry.toolGroup != group) continue;
             if (lastGroup != -1 && lastGroup != group) bar->addSeparator();
             lastGroup = group;
-            bar->addAction(actions_[index(spec.id)]);
+            bar->addAction(actions_[index(entry.id)]);
         }
     }
 }
@@ -171,11 +171,11 @@ void TForm1::buildStatusBars() {
     centralWidget()->layout()->addWidget(upper);
     QStatusBar* lower = statusBar();
     lower->setObjectName(QStringLiteral("StatusBar1"));
-    for (const StatusFieldSpec& spec : statusFields()) {
-        QStatusBar* bar = spec.bar == StatusBar::Lower ? lower : upper;
-        QLabel* label = statusLabel(QString::fromLatin1(spec.initialText), spec.width, bar);
+    for (const StatusFieldSpec& entry : statusFields()) {
+        QStatusBar* bar = entry.bar == StatusBar::Lower ? lower : upper;
+        QLabel* label = statusLabel(QString::fromLatin1(entry.initialText), entry.width, bar);
         bar->addWidget(label);
-        statusLabels_[index(spec.field)] = label;
+        statusLabels_[index(entry.field)] = label;
     }
     buildClockAndUnit(upper);
 }
@@ -206,12 +206,12 @@ void TForm1::buildClockAndUnit(QStatusBar* bar) {
 }
 
 void TForm1::buildTimers() {
-    for (const MainTimerSpec& spec : mainTimers()) {
+    for (const MainTimerSpec& entry : mainTimers()) {
         auto* t = new QTimer(this);
-        t->setObjectName(QString::fromLatin1(spec.name));
-        t->setInterval(spec.intervalMs);
-        if (spec.enabledAtStart) t->start();
-        timers_[index(spec.timer)] = t;
+        t->setObjectName(QString::fromLatin1(entry.name));
+        t->setInterval(entry.intervalMs);
+        if (entry.enabledAtStart) t->start();
+        timers_[index(entry.timer)] = t;
     }
     connect(timer(MainTimer::StartTimer), &QTimer::timeout, this, &TForm1::StartTimerTimer);
     connect(timer(MainTimer::LocTimeDate), &QTimer::timeout, this, &TForm1::LocTimeDateTimer);

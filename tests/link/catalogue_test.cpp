@@ -30,12 +30,12 @@ TEST(CommandNames, TableHasEveryCommandAndTheSpecialReplies) {
     EXPECT_EQ(commandName(122), "GET_RAD_HOMEDIR");
     EXPECT_EQ(commandName(2), "");
     EXPECT_EQ(commandName(200), "");
-    for (const auto& spec : commandCatalogue()) EXPECT_FALSE(commandName(spec.code).empty()) << int(spec.code);
+    for (const auto& entry : commandCatalogue()) EXPECT_FALSE(commandName(entry.code).empty()) << int(entry.code);
 }
 
 TEST(CommandCatalogue, EachCodeAppearsOnce) {
     std::set<uint8_t> seen;
-    for (const auto& spec : commandCatalogue()) EXPECT_TRUE(seen.insert(spec.code).second) << int(spec.code);
+    for (const auto& entry : commandCatalogue()) EXPECT_TRUE(seen.insert(entry.code).second) << int(entry.code);
     EXPECT_EQ(findCommand(2), nullptr);
     ASSERT_NE(findCommand(GET_EL_AZ), nullptr);
     EXPECT_EQ(findCommand(GET_EL_AZ)->code, GET_EL_AZ);
@@ -191,8 +191,8 @@ TEST(Catalogue, SensorCalibrationRequestIs101Bytes) {
 TEST(Catalogue, EveryBuilderHasAByteCase) {
     std::set<uint8_t> covered{SEND_SENS_CAL};
     for (const auto& c : kPayloadCases) covered.insert(c.code);
-    for (const auto& spec : commandCatalogue())
-        if (spec.build) EXPECT_TRUE(covered.count(spec.code)) << commandName(spec.code);
+    for (const auto& entry : commandCatalogue())
+        if (entry.build) EXPECT_TRUE(covered.count(entry.code)) << commandName(entry.code);
 }
 
 TEST(Catalogue, AbsoluteCalibrationWithManualPressureCarriesIt) {

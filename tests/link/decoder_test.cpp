@@ -302,8 +302,8 @@ TEST(Decoders, EveryReplyLayoutReadsItsFields) {
 TEST(Decoders, EveryDecoderHasACase) {
     std::set<uint8_t> covered{CHANGE_CURR_DIR_TREE, GET_RAD_TREE, RECEIVE_APPEND_FILE, GET_EL_AZ};
     for (const auto& c : decoderCases()) covered.insert(c.code);
-    for (const auto& spec : commandCatalogue())
-        if (spec.decode) EXPECT_TRUE(covered.count(spec.code)) << commandName(spec.code);
+    for (const auto& entry : commandCatalogue())
+        if (entry.decode) EXPECT_TRUE(covered.count(entry.code)) << commandName(entry.code);
 }
 
 // Whatever prefix of a reply has arrived, the decoder asks for more without reading
