@@ -34,7 +34,9 @@ StatusDisplayPanel::StatusDisplayPanel(QWidget* parent) : QFrame(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto* radiometer = new QGroupBox(tr("Radiometer"), this);
-    addField(radiometer, 0, tr("Time:"), "RadClock");
+    // The radiometer clock shows a date beside the time: keep room for both.
+    QLabel* clock = addField(radiometer, 0, tr("Time:"), "RadClock");
+    clock->setMinimumWidth(clock->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00  00.00.0000")) + 4);
     addField(radiometer, 1, tr("Main Controller:"), "MainController");
     addField(radiometer, 2, QString(), "SoftwareVersion");
     addField(radiometer, 3, tr("Disk Space:"), "DiskSpace");
@@ -88,9 +90,7 @@ QLabel* StatusDisplayPanel::addField(QGroupBox* group, int row, const QString& c
     if (!grid) grid = new QGridLayout(group);
     auto* value = new QLabel(group);
     value->setObjectName(QString::fromLatin1(name));
-    // Room for the longest usual value (a date and time, a GPS position), so that a
-    // live value is never clipped when the main window is narrow.
-    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00  00.00.0000")) + 4);
+    value->setMinimumWidth(90);
     if (caption.isEmpty()) {
         grid->addWidget(value, row, column, 1, 2);
         return value;
