@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 #include "link/command_codes.h"
 #include "link/fake_radiometer.h"
 #include "link/lan_frame.h"
@@ -84,8 +86,13 @@ TEST(LanClient, QuitConnRepetitionEmptiesTheQueueAtTheNextFailure) {
     ASSERT_EQ(link.display.repeatTimerStarts(), 1);
     link.com.Quit_Conn_Repetition();
     // RepeatLAN fires: the retry fails once more, and this time no further retry is armed.
+    // Both commands are queued while the client is stopped, so the failure always finds
+    // IDENTITY still pending (a running client could take the retry before it is queued).
+    link.com.Stop_LAN_Client();
+    while (link.com.workersRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     link.com.Queue_Retry_Command();
-    link.com.Queue_Command(IDENTITY);
+    ASSERT_TRUE(link.com.Queue_Command(IDENTITY));
+    link.com.Start_LAN_Client();
     ASSERT_TRUE(test::queueDrained(link.com));
     EXPECT_EQ(link.display.repeatTimerStarts(), 1);
     EXPECT_EQ(link.com.pendingCommands(), 0u);
