@@ -6,6 +6,7 @@
 namespace kalto::payloads {
 
 // Status block and identity.
+void readGpsAndWeather(ReplyReader& r, StatusBlock& s);
 void decodeStatusBlock(ReplyReader& r, const DecodeContext& c, Reply& out);
 void decodeIdentity(ReplyReader& r, const DecodeContext& c, Reply& out);
 

@@ -97,16 +97,7 @@ void decodeMeasurementData(ReplyReader& r, const DecodeContext& c, Reply& out) {
     StatusBlock& s = m.status;
     s.radiometerTime = r.i32();
     s.operatingMode = r.u8();
-    s.lastGpsClockUpdate = r.i32();
-    s.lastGpsFix = r.i32();
-    if (s.lastGpsFix != 0) {
-        s.hasPosition = true;
-        s.longitude = r.f32();
-        s.latitude = r.f32();
-    }
-    s.environmentK = r.f32();
-    s.pressureHpa = r.f32();
-    s.rain = r.u8();
+    readGpsAndWeather(r, s);
     s.positionerPresent = r.u8();
     if (s.positionerPresent != 0) {
         s.hasAngles = true;

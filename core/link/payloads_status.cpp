@@ -2,6 +2,21 @@
 
 namespace kalto::payloads {
 
+// GPS clock and fix (the position only with a fix), environment temperature, pressure and
+// rain: the same run of fields in the status block, the identity and the measurement data.
+void readGpsAndWeather(ReplyReader& r, StatusBlock& s) {
+    s.lastGpsClockUpdate = r.i32();
+    s.lastGpsFix = r.i32();
+    if (s.lastGpsFix != 0) {
+        s.hasPosition = true;
+        s.longitude = r.f32();
+        s.latitude = r.f32();
+    }
+    s.environmentK = r.f32();
+    s.pressureHpa = r.f32();
+    s.rain = r.u8();
+}
+
 bool requireReceivers(ReplyReader& r, const DecodeContext& c) {
     if (c.receivers >= 1 && c.receivers <= kMaxReceivers) return true;
     r.refuse("Reply refused: receivers not known before IDENTITY!");
@@ -22,16 +37,7 @@ void decodeStatusBlock(ReplyReader& r, const DecodeContext& c, Reply& out) {
     StatusBlock s;
     s.radiometerTime = r.i32();
     s.gpsPresent = r.u8();
-    s.lastGpsClockUpdate = r.i32();
-    s.lastGpsFix = r.i32();
-    if (s.lastGpsFix != 0) {
-        s.hasPosition = true;
-        s.longitude = r.f32();
-        s.latitude = r.f32();
-    }
-    s.environmentK = r.f32();
-    s.pressureHpa = r.f32();
-    s.rain = r.u8();
+    readGpsAndWeather(r, s);
     s.positionerPresent = r.u8();
     if (s.positionerPresent != 0) {
         s.hasAngles = true;
@@ -57,16 +63,7 @@ void decodeIdentity(ReplyReader& r, const DecodeContext&, Reply& out) {
     id.name = r.text(kMaxTextLength);
     id.softwareVersion = r.f32();
     s.gpsPresent = r.u8();
-    s.lastGpsClockUpdate = r.i32();
-    s.lastGpsFix = r.i32();
-    if (s.lastGpsFix != 0) {
-        s.hasPosition = true;
-        s.longitude = r.f32();
-        s.latitude = r.f32();
-    }
-    s.environmentK = r.f32();
-    s.pressureHpa = r.f32();
-    s.rain = r.u8();
+    readGpsAndWeather(r, s);
     id.mainControllerResponding = r.u8();
     s.positionerPresent = r.u8();
     if (s.positionerPresent != 0) {
