@@ -1,6 +1,6 @@
 #include "radiometer.h"
-#include "command_codes.h"
-#include "password_checksum.h"
+#include "protocol/command_codes.h"
+#include "protocol/password_checksum.h"
 #include "sim_clock.h"
 
 namespace kalto::sim {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "command_table.h"
+#include "protocol/command_table.h"
 #include "radiometer_world.h"
 
 namespace kalto::sim {

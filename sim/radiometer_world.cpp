@@ -1,6 +1,6 @@
 #include "radiometer_world.h"
 #include <cmath>
-#include "command_codes.h"
+#include "protocol/command_codes.h"
 
 namespace kalto::sim {
 

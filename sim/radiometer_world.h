@@ -2,16 +2,16 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include "absolute_calibration.h"
-#include "adjustment_scan.h"
-#include "batch_engine.h"
-#include "calibration_store.h"
-#include "instrument_model.h"
-#include "noise.h"
-#include "positioner.h"
-#include "remote_files.h"
+#include "drives/remote_files.h"
+#include "instrument/instrument_model.h"
+#include "instrument/noise.h"
+#include "instrument/positioner.h"
+#include "measurement/absolute_calibration.h"
+#include "measurement/adjustment_scan.h"
+#include "measurement/batch_engine.h"
+#include "measurement/calibration_store.h"
+#include "measurement/status_records.h"
 #include "sim_clock.h"
-#include "status_records.h"
 
 namespace kalto::sim {
 

@@ -9,7 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include "common/ipv4.h"
-#include "request_framing.h"
+#include "protocol/request_framing.h"
 #include "sim_clock.h"
 
 namespace kalto::sim {

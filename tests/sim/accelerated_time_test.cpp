@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include "batch_bytes.h"
-#include "command_codes.h"
 #include "common/byte_reader.h"
+#include "protocol/command_codes.h"
+#include "protocol/request_framing.h"
 #include "radiometer.h"
-#include "request_framing.h"
 #include "sim_test_support.h"
 
 using namespace kalto;

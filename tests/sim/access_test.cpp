@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include "command_codes.h"
 #include "common/byte_writer.h"
-#include "password_checksum.h"
+#include "protocol/command_codes.h"
+#include "protocol/password_checksum.h"
+#include "protocol/request_framing.h"
 #include "radiometer.h"
-#include "request_framing.h"
 #include "sim_test_support.h"
 
 using namespace kalto;

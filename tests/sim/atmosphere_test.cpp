@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "atmosphere.h"
+#include "instrument/atmosphere.h"
 
 using namespace kalto::sim;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include "command_codes.h"
 #include "engine_support.h"
-#include "file_naming.h"
+#include "measurement/file_naming.h"
+#include "protocol/command_codes.h"
 
 using namespace kalto;
 using namespace kalto::sim;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "batch_bytes.h"
-#include "batch_parser.h"
+#include "measurement/batch_parser.h"
 
 using namespace kalto;
 using namespace kalto::sim;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <algorithm>
-#include "absolute_calibration.h"
-#include "adjustment_scan.h"
-#include "calibration_store.h"
-#include "command_codes.h"
 #include "common/byte_writer.h"
+#include "measurement/absolute_calibration.h"
+#include "measurement/adjustment_scan.h"
+#include "measurement/calibration_store.h"
+#include "measurement/status_records.h"
+#include "protocol/command_codes.h"
 #include "radiometer_world.h"
 #include "sim_test_support.h"
-#include "status_records.h"
 
 using namespace kalto;
 using namespace kalto::sim;

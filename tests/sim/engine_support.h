@@ -3,8 +3,8 @@
 #include <variant>
 #include <vector>
 #include "batch_bytes.h"
-#include "batch_engine.h"
-#include "batch_parser.h"
+#include "measurement/batch_engine.h"
+#include "measurement/batch_parser.h"
 #include "sim_test_support.h"
 
 namespace kalto::sim::test {

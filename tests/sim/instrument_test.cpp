@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include "instrument_model.h"
+#include "instrument/instrument_model.h"
 #include "sim_test_support.h"
 
 using namespace kalto::sim;

@@ -7,8 +7,8 @@
 #include <thread>
 #include <unistd.h>
 #include "batch_bytes.h"
-#include "command_codes.h"
 #include "common/byte_writer.h"
+#include "protocol/command_codes.h"
 #include "server.h"
 #include "sim_test_support.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <fstream>
-#include "remote_files.h"
+#include "drives/remote_files.h"
 #include "sim_test_support.h"
 
 using namespace kalto::sim;

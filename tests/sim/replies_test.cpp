@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <cstring>
-#include "command_codes.h"
+#include "protocol/command_codes.h"
 #include "common/byte_reader.h"
 #include "batch_bytes.h"
-#include "password_checksum.h"
+#include "protocol/password_checksum.h"
 #include "radiometer.h"
-#include "request_framing.h"
+#include "protocol/request_framing.h"
 #include "sim_test_support.h"
 
 using namespace kalto;

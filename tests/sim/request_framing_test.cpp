@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include "command_codes.h"
-#include "command_table.h"
-#include "request_framing.h"
+#include "protocol/command_codes.h"
+#include "protocol/command_table.h"
+#include "protocol/request_framing.h"
 #include "sim_test_support.h"
 
 using namespace kalto;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include "measurement/trigger_times.h"
 #include "sim_test_support.h"
-#include "trigger_times.h"
 
 using namespace kalto::sim;
 using kalto::sim::test::kMorning;
