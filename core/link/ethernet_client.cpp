@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include "common/cformat.h"
 #include "link/command_catalogue.h"
@@ -106,6 +107,11 @@ bool TEthernetClient::pause(std::chrono::milliseconds duration) {
     return !stop_;
 }
 
+// Commands that need no channel model and that a blocked or unidentified client sends as they are.
+static bool needsNoIdentity(uint8_t code) {
+    return code == IDENTITY || code == PW_CHECK || code == GET_PW_STATUS || code == UNLOCK_CLIENT;
+}
+
 void TEthernetClient::serveOne() {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -116,17 +122,15 @@ void TEthernetClient::serveOne() {
         return;
     }
     uint8_t code = 0;
-    bool connected = false;
+    std::optional<ExchangeFailure> failure;
     {
         SocketCloser closer(fd);
-        setTimeout(fd, SO_RCVTIMEO, com_.timings().receiveTimeout);
-        setTimeout(fd, SO_SNDTIMEO, com_.timings().sendTimeout);
         const auto [address, port] = com_.nextDestination();
         const uint32_t host = com_.hostAddressFor(address);
-        const sockaddr_in local = socketAddress(host, 0);
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-            afterBindFailure(socketErrorNumber(errno), host);
+        if (!bindTo(fd, host)) {
+            code = afterBindFailure(socketErrorNumber(errno), host);
             com_.lanTest_ = false;
+            com_.notifyFailure(code, ExchangeFailure::NoConnection);
             com_.finishExchange();
             return;
         }
@@ -139,51 +143,20 @@ void TEthernetClient::serveOne() {
         if (com_.clientBlocked_ && code != UNLOCK_CLIENT) {
             // While another client holds the radiometer only UNLOCK_CLIENT goes out.
             com_.countTaken();
+            com_.notifyFailure(code, ExchangeFailure::Blocked);
             com_.finishExchange();
             return;
         }
         if (code == UNLOCK_CLIENT) com_.clientBlocked_ = false;
-
-        connected = connectTo(fd, address, port);
-        if (connected) {
-            com_.connectedNow_ = true;
-            com_.linkUp_ = true;
-            com_.showConnectionText(std::string(commandName(code)));
-            const size_t length = com_.buildRequestFor(code, send_);
-            const std::string request = ">:" + std::to_string(length);
-            com_.updateState([&](LinkState& s) {
-                s.texts.request = request;
-                s.texts.reply = "<:";
-            });
-            com_.display([&](LinkDisplay& d) {
-                d.showRequestLength(request);
-                d.showReplyLength("<:");
-            });
-            long received = 0;
-            if (length > 0) {
-                DecodedReply decoded;
-                received = exchange(fd, code, length, decoded);
-                if (received < 1) {
-                    com_.showConnectionText(kNoRadiometer);
-                } else if (decoded.fit == ReplyFit::Short) {
-                    com_.showConnectionText(kIncompleteReply);
-                } else if (decoded.fit == ReplyFit::Refused) {
-                    com_.showConnectionText(decoded.refusal);
-                } else {
-                    dispatch(code, decoded);
-                    com_.showConnectionText("STANDBY");
-                }
-            }
-            const std::string reply = "<:" + std::to_string(received);
-            com_.updateState([&](LinkState& s) { s.texts.reply = reply; });
-            com_.display([&](LinkDisplay& d) { d.showReplyLength(reply); });
-        } else {
-            com_.connectedNow_ = false;
-        }
+        // Data replies are read with the receiver count of the identity, so a radiometer
+        // the worker has not identified since the link came up is asked first.
+        if (!identified_ && !needsNoIdentity(code)) failure = identify(address, port, host);
+        if (!failure) failure = converse(fd, code, address, port);
         com_.countTaken();
     }
-    if (!connected) afterConnectionFailure();
+    if (failure == ExchangeFailure::NoConnection) afterConnectionFailure();
     com_.lanTest_ = false;
+    if (failure) com_.notifyFailure(code, *failure);
     com_.finishExchange();
     if (code == UNLOCK_CLIENT) {
         com_.display([](LinkDisplay& d) { d.closePasswordAndInterfaceWindows(); });
@@ -195,6 +168,68 @@ void TEthernetClient::serveOne() {
         }
         if (reconnect) reconnect();
     }
+}
+
+bool TEthernetClient::bindTo(int fd, uint32_t host) {
+    setTimeout(fd, SO_RCVTIMEO, com_.timings().receiveTimeout);
+    setTimeout(fd, SO_SNDTIMEO, com_.timings().sendTimeout);
+    const sockaddr_in local = socketAddress(host, 0);
+    return ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+}
+
+std::optional<ExchangeFailure> TEthernetClient::identify(uint32_t address, uint16_t port, uint32_t host) {
+    std::optional<ExchangeFailure> failure = ExchangeFailure::NoConnection;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0) {
+        SocketCloser closer(fd);
+        if (bindTo(fd, host)) failure = converse(fd, IDENTITY, address, port);
+    }
+    if (failure == ExchangeFailure::NoConnection) identified_ = false;
+    if (failure) com_.notifyFailure(IDENTITY, *failure);
+    return failure;
+}
+
+std::optional<ExchangeFailure> TEthernetClient::converse(int fd, uint8_t code, uint32_t address, uint16_t port) {
+    if (!connectTo(fd, address, port)) {
+        com_.connectedNow_ = false;
+        identified_ = false;
+        return ExchangeFailure::NoConnection;
+    }
+    com_.connectedNow_ = true;
+    com_.linkUp_ = true;
+    com_.showConnectionText(std::string(commandName(code)));
+    const size_t length = com_.buildRequestFor(code, send_);
+    const std::string request = ">:" + std::to_string(length);
+    com_.updateState([&](LinkState& s) {
+        s.texts.request = request;
+        s.texts.reply = "<:";
+    });
+    com_.display([&](LinkDisplay& d) {
+        d.showRequestLength(request);
+        d.showReplyLength("<:");
+    });
+    std::optional<ExchangeFailure> failure = ExchangeFailure::NoReply;
+    long received = 0;
+    if (length > 0) {
+        DecodedReply decoded;
+        received = exchange(fd, code, length, decoded);
+        if (received < 1) {
+            com_.showConnectionText(kNoRadiometer);
+        } else if (decoded.fit == ReplyFit::Short) {
+            com_.showConnectionText(kIncompleteReply);
+            failure = ExchangeFailure::IncompleteReply;
+        } else if (decoded.fit == ReplyFit::Refused) {
+            com_.showConnectionText(decoded.refusal);
+            failure = ExchangeFailure::Refused;
+        } else {
+            failure = dispatch(code, decoded);
+            com_.showConnectionText("STANDBY");
+        }
+    }
+    const std::string reply = "<:" + std::to_string(received);
+    com_.updateState([&](LinkState& s) { s.texts.reply = reply; });
+    com_.display([&](LinkDisplay& d) { d.showReplyLength(reply); });
+    return failure;
 }
 
 bool TEthernetClient::connectTo(int fd, uint32_t address, uint16_t port) {
@@ -265,29 +300,35 @@ long TEthernetClient::exchange(int fd, uint8_t code, size_t requestLength, Decod
     return static_cast<long>(total);
 }
 
-void TEthernetClient::dispatch(uint8_t code, const DecodedReply& decoded) {
+std::optional<ExchangeFailure> TEthernetClient::dispatch(uint8_t code, const DecodedReply& decoded) {
     switch (decoded.kind) {
     case ReplyKind::Normal: {
         const CommandSpec* entry = findCommand(code);
         if (entry && entry->handle) entry->handle(com_, decoded.reply);
+        if (code == IDENTITY) identified_ = true;
+        com_.notifyObservers(code, decoded.reply);
         if (entry && entry->replyMessage) {
             const std::string message = entry->replyMessage;
             com_.display([&](LinkDisplay& d) { d.showMessage(message); });
         }
         com_.notifyListeners(code, decoded.reply);
-        break;
+        return std::nullopt;
     }
-    case ReplyKind::PasswordError: handlers::wrongPassword(com_); break;
-    case ReplyKind::Occupied: handlers::occupied(com_, std::get<OccupiedReply>(decoded.reply)); break;
+    case ReplyKind::PasswordError: handlers::wrongPassword(com_); return ExchangeFailure::WrongPassword;
+    case ReplyKind::Occupied:
+        handlers::occupied(com_, std::get<OccupiedReply>(decoded.reply));
+        return ExchangeFailure::Occupied;
     case ReplyKind::Foreign: break;
     }
+    return ExchangeFailure::Refused;
 }
 
-void TEthernetClient::afterBindFailure(int errorNumber, uint32_t hostAddress) {
+uint8_t TEthernetClient::afterBindFailure(int errorNumber, uint32_t hostAddress) {
     com_.showConnectionText(bindErrorText(errorNumber, hostAddress));
     com_.bound_ = false;
     com_.linkUp_ = false;
-    com_.takeForRetry();
+    identified_ = false;
+    const uint8_t code = com_.takeForRetry();
     if (errorNumber == 10049 && !hostIpMessageShown_) {
         hostIpMessageShown_ = true;
         const std::string message =
@@ -297,6 +338,7 @@ void TEthernetClient::afterBindFailure(int errorNumber, uint32_t hostAddress) {
     com_.Refresh_Host_IP_Settings();
     pause(com_.timings().hostIpPause);
     armRetry();
+    return code;
 }
 
 void TEthernetClient::afterConnectionFailure() {

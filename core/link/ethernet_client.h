@@ -3,12 +3,12 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
+#include "link/ethernet_com.h"
 #include "link/lan_frame.h"
 
 namespace kalto {
-
-class EthernetCom;
 
 // The LAN client thread: waits for the command event, performs one exchange per
 // queued command (its own TCP connection, one request, one reply, close) and hands the
@@ -25,13 +25,19 @@ private:
     enum class Wait { Ready, TimedOut, Stopped };
 
     void serveOne();
+    bool bindTo(int fd, uint32_t host);
+    // The IDENTITY exchange that precedes a command while the radiometer is not identified.
+    std::optional<ExchangeFailure> identify(uint32_t address, uint16_t port, uint32_t host);
+    // Connects a bound socket and performs the exchange of `code`; nothing when the reply was used.
+    std::optional<ExchangeFailure> converse(int fd, uint8_t code, uint32_t address, uint16_t port);
     // Connects (non-blocking, bounded wait); returns whether the connection was made.
     bool connectTo(int fd, uint32_t address, uint16_t port);
     // Sends the request, receives the reply as far as its layout needs; returns the
     // number of bytes received, -1 for a failed or timed-out exchange without bytes.
     long exchange(int fd, uint8_t code, size_t requestLength, DecodedReply& decoded);
-    void dispatch(uint8_t code, const DecodedReply& decoded);
-    void afterBindFailure(int errorNumber, uint32_t hostAddress);
+    std::optional<ExchangeFailure> dispatch(uint8_t code, const DecodedReply& decoded);
+    // Returns the command that becomes the retry command.
+    uint8_t afterBindFailure(int errorNumber, uint32_t hostAddress);
     void afterConnectionFailure();
     void armRetry();
     Wait waitFor(int fd, short events, std::chrono::milliseconds timeout);
@@ -43,6 +49,7 @@ private:
     std::vector<uint8_t> send_;
     std::unique_ptr<uint8_t[]> receive_;
     bool hostIpMessageShown_ = false;
+    bool identified_ = false; // an IDENTITY reply came since the link was last lost
 };
 
 } // namespace kalto

@@ -387,6 +387,16 @@ void EthernetCom::addReplyListener(uint8_t code, ReplyListener listener) {
     listeners_[code].push_back(std::move(listener));
 }
 
+void EthernetCom::addReplyObserver(uint8_t code, ReplyObserver observer) {
+    std::lock_guard lock(listenersMutex_);
+    observers_[code].push_back(std::move(observer));
+}
+
+void EthernetCom::addFailureObserver(FailureObserver observer) {
+    std::lock_guard lock(listenersMutex_);
+    failureObservers_.push_back(std::move(observer));
+}
+
 void EthernetCom::setRequestPreparer(uint8_t code, RequestPreparer preparer) {
     std::lock_guard lock(listenersMutex_);
     preparers_[code] = std::move(preparer);
@@ -404,6 +414,26 @@ void EthernetCom::notifyListeners(uint8_t code, const Reply& reply) {
     bridge.runSync([&] {
         for (const auto& listener : toCall) listener(code, reply);
     });
+}
+
+void EthernetCom::notifyObservers(uint8_t code, const Reply& reply) {
+    std::vector<ReplyObserver> toCall;
+    {
+        std::lock_guard lock(listenersMutex_);
+        const auto it = observers_.find(code);
+        if (it == observers_.end()) return;
+        toCall = it->second;
+    }
+    for (const auto& observer : toCall) observer(code, reply);
+}
+
+void EthernetCom::notifyFailure(uint8_t code, ExchangeFailure why) {
+    std::vector<FailureObserver> toCall;
+    {
+        std::lock_guard lock(listenersMutex_);
+        toCall = failureObservers_;
+    }
+    for (const auto& observer : toCall) observer(code, why);
 }
 
 EthernetCom& ethernetCom() {

@@ -35,9 +35,25 @@ struct LinkTimings {
 
 // Runs on the user-interface thread after a reply of its code has been handled.
 using ReplyListener = std::function<void(uint8_t code, const Reply& reply)>;
+// Runs on the LAN thread right after a reply of its code has been taken into the link
+// state, before the reply listeners; it must return at once (queue work, never wait).
+using ReplyObserver = std::function<void(uint8_t code, const Reply& reply)>;
 // Runs on the LAN thread right before the request of its code is built, so that the
 // owner of the payload can put its values into the arguments.
 using RequestPreparer = std::function<void(CommandArguments& args)>;
+
+// Why an exchange ended without a usable reply.
+enum class ExchangeFailure {
+    NoConnection,    // no socket could be bound or connected
+    NoReply,         // nothing received (or nothing to send)
+    IncompleteReply, // fewer bytes than the reply's layout needs
+    Refused,         // the reply is unusable: a count out of bounds, or another command's reply
+    WrongPassword,   // PW_ERROR
+    Occupied,        // COM_OCCUPIED: another client holds the radiometer
+    Blocked,         // dropped without an exchange while the client is blocked
+};
+// Runs on the LAN thread when an exchange of `code` failed; it must return at once.
+using FailureObserver = std::function<void(uint8_t code, ExchangeFailure why)>;
 
 // The LAN command layer: the command queue every Part queues into, the flags through
 // which the program sees the link, the addresses and password checksums, and the
@@ -120,6 +136,8 @@ public:
     // Payload values and extension points of the Parts that own commands.
     void editArguments(const std::function<void(CommandArguments&)>& edit);
     void addReplyListener(uint8_t code, ReplyListener listener);
+    void addReplyObserver(uint8_t code, ReplyObserver observer);
+    void addFailureObserver(FailureObserver observer);
     void setRequestPreparer(uint8_t code, RequestPreparer preparer);
     // Runs after UNLOCK_CLIENT: the connection procedure starts again.
     void setReconnect(std::function<void()> reconnect);
@@ -130,6 +148,8 @@ public:
     void setLinkUp(bool on) { linkUp_ = on; }
     void setClientBlocked(bool on) { clientBlocked_ = on; }
     void notifyListeners(uint8_t code, const Reply& reply);
+    void notifyObservers(uint8_t code, const Reply& reply);
+    void notifyFailure(uint8_t code, ExchangeFailure why);
     bool syncToGpsClock() const { return syncToGps_; }
     ClockSetter* clockSetter() const { return clockSetter_; }
     const LinkTimings& timings() const { return timings_; }
@@ -193,6 +213,8 @@ private:
     CommandArguments arguments_;
     std::mutex listenersMutex_;
     std::map<uint8_t, std::vector<ReplyListener>> listeners_;
+    std::map<uint8_t, std::vector<ReplyObserver>> observers_;
+    std::vector<FailureObserver> failureObservers_;
     std::map<uint8_t, RequestPreparer> preparers_;
 
     UiBridge* bridge_ = nullptr;

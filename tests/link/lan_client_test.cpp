@@ -286,7 +286,8 @@ TEST(LanClient, DnsRoundRobinOverResolvedAddresses) {
     }
     EXPECT_EQ(a.requestCodes(), (std::vector<uint8_t>{GET_PW_STATUS, RELOAD_SW}));
     EXPECT_EQ(b.requestCodes(), (std::vector<uint8_t>{PW_CHECK}));
-    EXPECT_EQ(c.requestCodes(), (std::vector<uint8_t>{GET_EL_AZ}));
+    // The first command that needs the identity asks for it at the same address.
+    EXPECT_EQ(c.requestCodes(), (std::vector<uint8_t>{IDENTITY, GET_EL_AZ}));
 }
 
 TEST(LanClient, DnsNameResolvesToAtMostTenAddresses) {
@@ -335,8 +336,8 @@ TEST(LanClient, RequestPreparerFillsArgumentsOnTheLanThread) {
     link.com.Start_LAN_Client();
     link.com.Queue_Command(DEL_RAD_FILE);
     ASSERT_TRUE(test::queueDrained(link.com));
-    ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0], (Bytes{DEL_RAD_FILE, 0, 0, 0, 0, 'O', 'L', 'D', '.', 'B', 'R', 'T', 0}));
+    ASSERT_EQ(server.requestCodes(), (std::vector<uint8_t>{IDENTITY, DEL_RAD_FILE}));
+    EXPECT_EQ(server.requests()[1], (Bytes{DEL_RAD_FILE, 0, 0, 0, 0, 'O', 'L', 'D', '.', 'B', 'R', 'T', 0}));
 }
 
 TEST(LanClient, StoppedClientSendsNothingAndRestarts) {

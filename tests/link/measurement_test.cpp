@@ -129,8 +129,9 @@ TEST(MeasurementHandlers, TransferredBatchSetsMeasurementMode) {
     link.com.Queue_Command(TRANSFER_MBF);
     ASSERT_TRUE(test::queueDrained(link.com));
     EXPECT_EQ(link.com.operatingMode().get(), 1);
-    ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0].size(), 13u);
+    // A fresh link identifies the radiometer first.
+    EXPECT_EQ(server.requestCodes(), (std::vector<uint8_t>{IDENTITY, TRANSFER_MBF}));
+    EXPECT_EQ(server.requests()[1].size(), 13u);
 }
 
 TEST(MeasurementHandlers, CalibrationPhaseSixAsksForTheResult) {
@@ -139,7 +140,7 @@ TEST(MeasurementHandlers, CalibrationPhaseSixAsksForTheResult) {
     link.com.Start_LAN_Client();
     link.com.Queue_Command(SEND_ABSCAL_STAT);
     ASSERT_TRUE(test::queueDrained(link.com));
-    EXPECT_EQ(server.requestCodes(), (std::vector<uint8_t>{SEND_ABSCAL_STAT, SEND_ABSCAL_RES}));
+    EXPECT_EQ(server.requestCodes(), (std::vector<uint8_t>{IDENTITY, SEND_ABSCAL_STAT, SEND_ABSCAL_RES}));
 }
 
 } // namespace
