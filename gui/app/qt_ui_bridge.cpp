@@ -14,4 +14,8 @@ void QtUiBridge::runSync(const std::function<void()>& step) {
     QMetaObject::invokeMethod(this, [&step] { step(); }, Qt::BlockingQueuedConnection);
 }
 
+void QtUiBridge::post(std::function<void()> step) {
+    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+}
+
 } // namespace kalto
