@@ -2,9 +2,7 @@
 
 #include "common/cformat.h"
 #include "common/leading_number.h"
-#include "measdef/editor_controls.h"
 #include "measdef/entry_datetime.h"
-#include "measdef/field_rules.h"
 
 namespace kalto {
 
@@ -29,33 +27,6 @@ EditorEnabling editorEnabling(const DefinitionEditorState& s) {
 }
 
 const char* thresholdSetName(ThresholdSet set) { return set == ThresholdSet::Chi2 ? "CHI^2" : "Correlation"; }
-
-void showThresholdSet(DefinitionEditorState& s, ThresholdSet set) {
-    s.shownThresholds = set;
-    const size_t first = set == ThresholdSet::Chi2 ? 0 : kCalibrationChannelCount;
-    for (size_t k = 0; k < kCalibrationChannelCount; ++k)
-        s.thresholdTexts[k] = cformat("  %6.4f", static_cast<double>(s.thresholds[first + k]));
-}
-
-std::string* entryText(DefinitionEditorState& s, std::string_view control) {
-    const TextControl* c = textControl(control);
-    return c ? &c->value(s) : nullptr;
-}
-
-void leaveEntryField(DefinitionEditorState& s, std::string_view control) {
-    const NumericField* left = numericField(control);
-    if (!left) return;
-    const NumericField* field = left->checks ? numericField(left->checks) : left;
-    std::string* text = field ? entryText(s, field->control) : nullptr;
-    if (!text || !field->rule) return;
-    const EntryOutcome outcome = applyEntryRule(*field->rule, *text, s.batchRepetitionFactor);
-    *text = outcome.text;
-    if (field->rule->kind == EntryKind::RepetitionFactor) s.batchRepetitionFactor = static_cast<int>(outcome.value);
-    if (auto k = thresholdFieldChannel(field->control)) {
-        const size_t first = s.shownThresholds == ThresholdSet::Chi2 ? 0 : kCalibrationChannelCount;
-        s.thresholds[first + static_cast<size_t>(*k)] = static_cast<float>(outcome.value);
-    }
-}
 
 ScanValues scanFromFields(const DefinitionEditorState& s) {
     auto angle = [](const std::string& t) { return static_cast<float>(leadingFloat(t)); };

@@ -18,90 +18,92 @@ enum class ThresholdSet : int { Chi2 = 0, Correlation = 1 };
 // Everything the definition editor holds: the value of every control (texts in UTF-8 as
 // typed or shown, check boxes, radio groups, list positions) and the in-memory parts of
 // the definition (scans and frames, the twelve thresholds). The window shows this state
-// and reads it back; every rule of the editor works on it. Comments name the controls.
+// and reads it back; every rule of the editor works on it. The initialisers are the
+// defaults on first opening; which control holds which member, and the rules of its
+// text, is declared once in the field rows of editor_fields.cpp.
 struct DefinitionEditorState {
     // --- page "Sky Tipping"
-    bool skyTipping = false;                                   // SkyDipEnaMA
-    SkyTipAngleList skyTipAngles = defaultSkyTipAngles();      // MASktLB
-    std::string newSkyTipAngle;                                // MASktAng
-    std::string skyTipAzimuth = "  0.0 DEG";                   // SKDAzimuth
-    std::string northAzimuth = "  0.0 DEG";                    // edNorthAzi
-    int skyTipPeriod = 5;                                      // SkyDipPeriodMA
-    bool periodAbsolute = false;                               // PeriodAbsRB / PeriodRelRB
-    bool firstCalibrationAtStart = true;                       // FirstCalCB
-    std::array<bool, kCalibrationChannelCount> calibrationChannels{true, true, true, true, true, true}; // F1MasterCb..
-    bool chiThresholds = true;                                 // MAEnableCHICB
-    bool correlationThresholds = true;                         // MAEnableCorrCB
-    ThresholdSet shownThresholds = ThresholdSet::Chi2;         // MAChiThrBut / MACorrThrBut
+    bool skyTipping = false;
+    SkyTipAngleList skyTipAngles = defaultSkyTipAngles();  // MASktLB
+    std::string newSkyTipAngle;
+    std::string skyTipAzimuth = "  0.0 DEG";
+    std::string northAzimuth = "  0.0 DEG";
+    int skyTipPeriod = 5;
+    bool periodAbsolute = false;
+    bool firstCalibrationAtStart = true;
+    std::array<bool, kCalibrationChannelCount> calibrationChannels{true, true, true, true, true, true};
+    bool chiThresholds = true;
+    bool correlationThresholds = true;
+    ThresholdSet shownThresholds = ThresholdSet::Chi2;
     std::array<std::string, kCalibrationChannelCount> thresholdTexts{"  0.3000", "  0.3000", "  0.3000",
-                                                                     "  0.3000", "  0.3000", "  0.3000"}; // MAR1Thr..
+                                                                     "  0.3000", "  0.3000", "  0.3000"};
     std::array<float, kThresholdCount> thresholds = MeasurementDefinition{}.thresholds;
-    bool polarisationDifferenceCorrected = true;               // SKDPolDiffCorr
-    bool tauApproximation = false;                             // TauApprox
+    bool polarisationDifferenceCorrected = true;
+    bool tauApproximation = false;
 
     // --- page "Products + Integration"
-    bool brt = true;                                           // BTCB
-    int brtIntegration = 0;                                    // IntBT
-    bool hkd = true;                                           // HKCB
-    int hkdIntegration = 0;                                    // IntHK
-    bool level0Files = false;                                  // LV0CB
-    bool fileBackup = false;                                   // FileBackup
+    bool brt = true;
+    int brtIntegration = 0;
+    bool hkd = true;
+    int hkdIntegration = 0;
+    bool level0Files = false;
+    bool fileBackup = false;
 
     // --- page "Scanning"
-    int scanType = kConstantAngles;                            // ConstAngRB / GeneralScanRB / SunTrackRB
-    std::string constantElevation = "    30.0 DEG";            // EditConstAng
-    std::string constantAzimuth = "   0.0 DEG";                // EditConstAng2
-    std::string scanElevationStart = "90.0 DEG";               // ScanStartAng
-    std::string scanElevationStop = "45.0 DEG";                // ScanStopAng
-    std::string scanElevationIncrement = "2.4 DEG";            // ScanDelAng
-    std::string scanAzimuthStart = "180.0 DEG";                // ScanStartAng2
-    std::string scanAzimuthStop = "210.0 DEG";                 // ScanStopAng2
-    std::string scanAzimuthIncrement = "5.0 DEG";              // ScanDelAng2
-    std::string samplesAtAngle = "1";                          // SamplesAtAngle
-    ScanTable scans;                                           // ScanLB, StartScanLB, StopScanLB, FrameLB
-    std::string repetitions = "1";                             // Repetitions
-    bool frameTrigger = false;                                 // RepTrig
-    int frameTriggerPeriod = 3;                                // RepTrigPeriod
-    std::string rainElevationLimit = "    30.0 DEG";           // ElevRainLimit
-    std::string lowestStartElevation = "10.0 DEG";             // LowElevStartAng
-    std::string lowestStopElevation = "10.0 DEG";              // LowElevStopAng
-    int calibrationInterval = 6;                               // TrackCalInt
-    bool startByElevation = true;                              // StartByElev
-    bool stopByElevation = true;                               // StopByElev
-    int scanObject = 0;                                        // ScanObject
-    int astroSampling = 2;                                     // AstroSampling
-    std::string rightAscension = "100.0 DEG";                  // AstroRA
-    std::string declination = "50.0 DEG";                      // AstroDecl
+    int scanType = kConstantAngles;
+    std::string constantElevation = "    30.0 DEG";
+    std::string constantAzimuth = "   0.0 DEG";
+    std::string scanElevationStart = "90.0 DEG";
+    std::string scanElevationStop = "45.0 DEG";
+    std::string scanElevationIncrement = "2.4 DEG";
+    std::string scanAzimuthStart = "180.0 DEG";
+    std::string scanAzimuthStop = "210.0 DEG";
+    std::string scanAzimuthIncrement = "5.0 DEG";
+    std::string samplesAtAngle = "1";
+    ScanTable scans;                                       // ScanLB, StartScanLB, StopScanLB, FrameLB
+    std::string repetitions = "1";
+    bool frameTrigger = false;
+    int frameTriggerPeriod = 3;
+    std::string rainElevationLimit = "    30.0 DEG";
+    std::string lowestStartElevation = "10.0 DEG";
+    std::string lowestStopElevation = "10.0 DEG";
+    int calibrationInterval = 6;
+    bool startByElevation = true;
+    bool stopByElevation = true;
+    int scanObject = 0;
+    int astroSampling = 2;
+    std::string rightAscension = "100.0 DEG";
+    std::string declination = "50.0 DEG";
 
     // --- page "Timing + ..."
-    bool temperatureSmoothing = true;                          // SmoothTS
-    bool triggeredStart = false;                               // StartTimeImmRB / StartTimeTriggerRB
-    std::string startDate = "010101";                          // EditStartDate, DDMMYY
-    std::string startTime = "000000";                          // EditStartTime, HHMMSS
-    bool ignoreStartDate = false;                              // IgnoreStartDate
-    bool ignoreStartHour = false;                              // IgnoreStartHour
-    bool raster = false;                                       // RasterCB
-    int rasterPeriod = 0;                                      // RasterPeriod
-    bool limited = false;                                      // TermLimit / TermUnlimit
-    bool stopByDateTime = false;                               // StopDur / StopTimeDate
-    std::string duration = "     10000";                       // Duration
-    std::string stopDate = "010101";                           // MaskStopDate
-    std::string stopTime = "000000";                           // MaskStopTime
-    bool ignoreStopDate = false;                               // IgnoreStopDate
-    bool ignoreStopHour = false;                               // IgnoreStopHour
-    std::string filename = "FileName";                         // MeasFn
-    int newFileEvery = 0;                                      // NewFNCB
-    int filenameConvention = 9;                                // FNConvCB
-    bool automaticZenithCorrection = true;                     // AutoPolCorr
-    bool lwpThresholdCorrection = true;                        // LWPThresh
-    bool runWithoutHost = false;                               // cbWithoutHost
+    bool temperatureSmoothing = true;
+    bool triggeredStart = false;
+    std::string startDate = "010101";                      // DDMMYY
+    std::string startTime = "000000";                      // HHMMSS
+    bool ignoreStartDate = false;
+    bool ignoreStartHour = false;
+    bool raster = false;
+    int rasterPeriod = 0;
+    bool limited = false;
+    bool stopByDateTime = false;
+    std::string duration = "     10000";
+    std::string stopDate = "010101";
+    std::string stopTime = "000000";
+    bool ignoreStopDate = false;
+    bool ignoreStopHour = false;
+    std::string filename = "FileName";
+    int newFileEvery = 0;
+    int filenameConvention = 9;
+    bool automaticZenithCorrection = true;
+    bool lwpThresholdCorrection = true;
+    bool runWithoutHost = false;
 
     // --- page "MDF + MBF Storage"
-    BatchList batch;                                           // BatchFileLB2 and InvisibleLB
-    std::string batchRepetitionText = "1";                     // BatchRepFac
+    BatchList batch;                                       // BatchFileLB2 and InvisibleLB
+    std::string batchRepetitionText = "1";
     int batchRepetitionFactor = 1;
-    std::string batchFileName;                                 // BatchFileName
-    std::string mdfFileName;                                   // MDFFileName
+    std::string batchFileName;
+    std::string mdfFileName;
 
     // --- the connected radiometer (relabelled with every identity)
     ReceiverChannels channels;
@@ -126,14 +128,6 @@ EditorEnabling editorEnabling(const DefinitionEditorState& state);
 
 // "CHI^2" or "Correlation".
 const char* thresholdSetName(ThresholdSet set);
-// Shows a threshold set: the six fields get its thresholds with "  %6.4f".
-void showThresholdSet(DefinitionEditorState& state, ThresholdSet set);
-
-// The text of a numeric entry control (nullptr for a name that is none).
-std::string* entryText(DefinitionEditorState& state, std::string_view control);
-// Leaving a numeric field (or Enter in it): the field's rule of numericFields() applied
-// to the state; thresholds and the batch repetition factor also store their value.
-void leaveEntryField(DefinitionEditorState& state, std::string_view control);
 
 // The scan the six angle fields and the samples field describe (leading numbers).
 ScanValues scanFromFields(const DefinitionEditorState& state);

@@ -10,47 +10,6 @@ namespace kalto {
 
 namespace {
 
-constexpr EntryRule kElevation{EntryKind::Angle, -90.0002, 90.0002, "   %4.1f DEG", OutOfRange::KeepText};
-constexpr EntryRule kConstantAzimuth{EntryKind::Angle, 0, 360, "   %5.1f DEG", OutOfRange::KeepText};
-constexpr EntryRule kScanAzimuth{EntryKind::Angle, 0, 360, "   %4.1f DEG", OutOfRange::Zero};
-constexpr EntryRule kScanAzimuthIncrement{EntryKind::Angle, -180, 180, "   %4.1f DEG", OutOfRange::Zero};
-constexpr EntryRule kSkyTipAzimuth{EntryKind::Angle, 0, 360, "  %5.1f DEG", OutOfRange::Replace, "  180.0 DEG"};
-constexpr EntryRule kRainLimit{EntryKind::Angle, 0.0002, 90.0002, "   %4.1f DEG", OutOfRange::KeepText};
-constexpr EntryRule kNewSkyTipAngle{EntryKind::Angle, 0, 90, "%4.1f\xC2\xB0", OutOfRange::Refuse};
-constexpr EntryRule kSamples{EntryKind::Integer, 0, 0, " %d"};
-constexpr EntryRule kRepetitions{EntryKind::Integer, 0, 0, "  %d"};
-constexpr EntryRule kDuration{EntryKind::Duration, 0, 0, " %d"};
-constexpr EntryRule kRepetitionFactor{EntryKind::RepetitionFactor, 0, 0, "  %d"};
-constexpr EntryRule kThreshold{EntryKind::Threshold, 0, 0, "  %6.4f"};
-
-constexpr NumericField kFields[] = {
-    {"EditConstAng", "    30.0 DEG", &kElevation, nullptr},
-    {"EditConstAng2", "   0.0 DEG", &kConstantAzimuth, nullptr},
-    {"ScanStartAng", "90.0 DEG", &kElevation, nullptr},
-    {"ScanStopAng", "45.0 DEG", &kElevation, nullptr},
-    {"ScanDelAng", "2.4 DEG", &kElevation, nullptr},
-    {"ScanStartAng2", "180.0 DEG", &kScanAzimuth, nullptr},
-    {"ScanStopAng2", "210.0 DEG", &kScanAzimuth, nullptr},
-    {"ScanDelAng2", "5.0 DEG", &kScanAzimuthIncrement, nullptr},
-    {"SKDAzimuth", "  0.0 DEG", &kSkyTipAzimuth, nullptr},
-    {"edNorthAzi", "  0.0 DEG", &kSkyTipAzimuth, nullptr},
-    {"ElevRainLimit", "    30.0 DEG", &kRainLimit, nullptr},
-    {"LowElevStartAng", "10.0 DEG", nullptr, "EditConstAng"},
-    {"AstroRA", "100.0 DEG", nullptr, "EditConstAng"},
-    {"AstroDecl", "50.0 DEG", nullptr, "EditConstAng"},
-    {"LowElevStopAng", "10.0 DEG", nullptr, "EditConstAng2"},
-    {"SamplesAtAngle", "1", &kSamples, nullptr},
-    {"Repetitions", "1", &kRepetitions, nullptr},
-    {"Duration", "     10000", &kDuration, nullptr},
-    {"BatchRepFac", "1", &kRepetitionFactor, nullptr},
-    {"MAR1Thr", "  0.3000", &kThreshold, nullptr},
-    {"MAR2Thr", "  0.3000", &kThreshold, nullptr},
-    {"MAR3Thr", "  0.3000", &kThreshold, nullptr},
-    {"MAR4Thr", "  0.3000", &kThreshold, nullptr},
-    {"MAR5Thr", "  0.3000", &kThreshold, nullptr},
-    {"MAR6Thr", "  0.3000", &kThreshold, nullptr},
-};
-
 EntryOutcome applyAngleRule(const EntryRule& rule, std::string_view text) {
     const double typed = leadingFloat(text);
     // The range is checked on the value nudged upwards (so 90 passes 90.0002 and 360 does
@@ -72,18 +31,9 @@ EntryOutcome applyAngleRule(const EntryRule& rule, std::string_view text) {
 
 } // namespace
 
-std::span<const NumericField> numericFields() { return kFields; }
-
-const NumericField* numericField(std::string_view control) {
-    for (const NumericField& f : kFields)
-        if (control == f.control) return &f;
-    return nullptr;
-}
-
-const EntryRule& newSkyTipAngleRule() { return kNewSkyTipAngle; }
-
 EntryOutcome applyEntryRule(const EntryRule& rule, std::string_view text, int previous) {
     switch (rule.kind) {
+    case EntryKind::Text: return {std::string(text), leadingFloat(text), true};
     case EntryKind::Angle: return applyAngleRule(rule, text);
     case EntryKind::Integer: {
         const int v = leadingInt(text);

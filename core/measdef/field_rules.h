@@ -1,13 +1,13 @@
 #pragma once
-#include <span>
 #include <string>
 #include <string_view>
 
 namespace kalto {
 
-// How the definition editor normalises a numeric entry when the operator leaves it or
-// presses Enter. Every numeric field of the editor has one row in numericFields().
+// How the definition editor normalises an entry's text when the operator leaves it or
+// presses Enter. The rule of each field sits in that field's row of editor_fields.cpp.
 enum class EntryKind {
+    Text,              // not a number: the text stays as typed
     Angle,             // leading number, nudged, range-checked, truncated to one decimal
     Integer,           // leading integer, no limits
     Duration,          // leading integer capped at kMaxDuration
@@ -23,7 +23,7 @@ enum class OutOfRange {
 };
 
 struct EntryRule {
-    EntryKind kind;
+    EntryKind kind = EntryKind::Text;
     double low = 0;   // accepted range of the nudged value (angles)
     double high = 0;
     const char* format = "";          // write-back format of the accepted value
@@ -31,26 +31,16 @@ struct EntryRule {
     const char* replacement = "";     // with OutOfRange::Replace
 };
 
-// A numeric field: the control, its text when the editor opens, its rule. A field with a
-// `checks` name normalises that other field (with that field's rule) when it is left and
-// is itself not normalised: leaving the astro-tracking angles re-checks the constant
-// angles, as the editor has always done.
-struct NumericField {
-    const char* control;
-    const char* defaultText;
-    const EntryRule* rule;   // nullptr when `checks` is set
-    const char* checks;      // nullptr: the field normalises itself
-};
+constexpr EntryRule angleRule(double low, double high, const char* format, OutOfRange outOfRange,
+                              const char* replacement = "") {
+    return {EntryKind::Angle, low, high, format, outOfRange, replacement};
+}
+constexpr EntryRule numberRule(EntryKind kind, const char* format) { return {kind, 0, 0, format}; }
 
 constexpr int kMaxDuration = 40000;
 // Angles are moved this far before the range check and the truncation, so that a typed
 // 12.3 (held as 12.2999...) stays 12.3.
 constexpr double kAngleNudge = 0.0001;
-
-std::span<const NumericField> numericFields();
-const NumericField* numericField(std::string_view control);
-// The rule a new sky-tip angle passes before it is added ("%4.1f°", 0 to 90).
-const EntryRule& newSkyTipAngleRule();
 
 struct EntryOutcome {
     std::string text;  // what the field shows afterwards

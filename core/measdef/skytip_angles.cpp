@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/leading_number.h"
-#include "measdef/field_rules.h"
+#include "measdef/editor_fields.h"
 #include "measdef/field_text.h"
 
 namespace kalto {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,9 +22,8 @@
 #include "fileio/files.h"
 #include "gui/app/tokmess.h"
 #include "gui/measdef/drop_targets.h"
-#include "measdef/editor_controls.h"
+#include "measdef/editor_fields.h"
 #include "measdef/editor_files.h"
-#include "measdef/field_rules.h"
 #include "measdef/mdf_file.h"
 #include "measdef/scan_editing.h"
 
@@ -42,10 +42,18 @@ QString qtFilter(const QString& filter) {
     return texts.join(";;");
 }
 
-// Date and time entries show "DD|MM|YY" and "HH|MM|SS"; the state holds the six digits.
-bool isDateTimeEntry(const char* name) {
-    const std::string_view n(name);
-    return n == "EditStartDate" || n == "EditStartTime" || n == "MaskStopDate" || n == "MaskStopTime";
+// Six-digit entries show "DD|MM|YY" and "HH|MM|SS"; the state holds the digits alone.
+QString typedText(const EntryField& f, const QLineEdit* e) {
+    QString text = e->text();
+    if (f.input == EntryInput::SixDigits) text.remove('|');
+    return text;
+}
+
+// The rows are the only source of the editor's controls: a name missing from them is a
+// mistake in the window's layout code.
+template <typename Row> const Row& rowOf(const Row* row, const char* name) {
+    if (!row) qFatal("TMeasDef: no field row for control %s", name);
+    return *row;
 }
 
 } // namespace
@@ -79,40 +87,64 @@ TMeasDef::~TMeasDef() = default;
 // --- widget factories ---
 
 QLineEdit* TMeasDef::entry(const char* name) {
+    const EntryField& f = rowOf(entryField(name), name);
     auto* e = new QLineEdit(this);
-    e->setObjectName(name);
-    if (isDateTimeEntry(name)) e->setInputMask("99|99|99;_");
-    if (std::string_view(name) == "MeasFn") e->setMaxLength(static_cast<int>(kMaxMdfTextLength));
-    if (numericField(name)) {
+    e->setObjectName(f.control);
+    switch (f.input) {
+    case EntryInput::Free: break;
+    case EntryInput::SixDigits: e->setInputMask("99|99|99;_"); break;
+    case EntryInput::Filename: e->setMaxLength(static_cast<int>(kMaxMdfTextLength)); break;
+    case EntryInput::Shown: e->setReadOnly(true); break;
+    }
+    if (f.leaving != Leaving::KeepsText) {
         e->installEventFilter(this);
-        connect(e, &QLineEdit::returnPressed, this, [this, name] { entryLeft(name); });
+        connect(e, &QLineEdit::returnPressed, this, [this, control = f.control] { entryLeft(control); });
     }
     return e;
 }
 
 QCheckBox* TMeasDef::check(const char* name) {
-    const CheckControl* c = checkControl(name);
-    auto* box = new QCheckBox(c ? c->caption : name, this);
-    box->setObjectName(name);
+    const CheckField& f = rowOf(checkField(name), name);
+    auto* box = new QCheckBox(f.caption, this);
+    box->setObjectName(f.control);
     connect(box, &QCheckBox::toggled, this, [this] { edit([](DefinitionEditorState&) {}); });
     return box;
 }
 
 QComboBox* TMeasDef::choice(const char* name) {
+    const ChoiceField& f = rowOf(choiceField(name), name);
     auto* box = new QComboBox(this);
-    box->setObjectName(name);
-    if (const ChoiceControl* c = choiceControl(name))
-        for (const char* text : c->list().texts) box->addItem(text);
+    box->setObjectName(f.control);
+    for (const char* text : f.list().texts) box->addItem(text);
     return box;
 }
 
-QRadioButton* TMeasDef::radio(const char* name, const char* caption) {
-    auto* r = new QRadioButton(caption, this);
-    r->setObjectName(name);
+QRadioButton* TMeasDef::radio(const char* name) {
+    const RadioField& f = rowOf(radioField(name), name);
+    auto* r = new QRadioButton(f.caption, this);
+    r->setObjectName(f.control);
+    // The buttons of one state value are one exclusive group.
+    QButtonGroup*& group = radioGroups_[f.option.get];
+    if (!group) group = new QButtonGroup(this);
+    group->addButton(r);
     connect(r, &QRadioButton::toggled, this, [this](bool on) {
         if (on) edit([](DefinitionEditorState&) {});
     });
     return r;
+}
+
+QLabel* TMeasDef::labelFor(QWidget* control) {
+    const std::string name = ss(control->objectName());
+    const EntryField* entryRow = entryField(name);
+    const ChoiceField* choiceRow = choiceField(name);
+    auto* l = new QLabel(entryRow ? entryRow->label : choiceRow ? choiceRow->label : "", this);
+    l->setBuddy(control);
+    return l;
+}
+
+void TMeasDef::addRow(QFormLayout* form, QWidget* control) {
+    if (qobject_cast<QAbstractButton*>(control)) form->addRow(control);
+    else form->addRow(labelFor(control), control);
 }
 
 QPushButton* TMeasDef::button(const char* name, const char* caption, void (TMeasDef::*handler)()) {
@@ -144,52 +176,34 @@ const DefinitionEditorState& TMeasDef::state() {
 }
 
 void TMeasDef::collect() {
-    for (const TextControl& c : textControls()) {
-        if (auto* e = findChild<QLineEdit*>(c.name)) {
-            QString text = e->text();
-            if (isDateTimeEntry(c.name)) text.remove('|');
-            c.value(state_) = ss(text);
-        }
-    }
-    for (const CheckControl& c : checkControls())
-        if (auto* b = findChild<QCheckBox*>(c.name)) c.value(state_) = b->isChecked();
-    for (const ChoiceControl& c : choiceControls())
-        if (auto* b = findChild<QComboBox*>(c.name)) c.value(state_) = b->currentIndex();
-    auto checked = [this](const char* name) {
-        auto* r = findChild<QRadioButton*>(name);
-        return r && r->isChecked();
-    };
-    state_.periodAbsolute = checked("PeriodAbsRB");
-    state_.triggeredStart = checked("StartTimeTriggerRB");
-    state_.limited = checked("TermLimit");
-    state_.stopByDateTime = checked("StopTimeDate");
-    state_.scanType = checked("GeneralScanRB") ? kGeneralScan : checked("SunTrackRB") ? kAstroTracking : kConstantAngles;
+    for (const EntryField& f : entryFields())
+        if (auto* e = findChild<QLineEdit*>(f.control)) f.text(state_) = ss(typedText(f, e));
+    for (const CheckField& f : checkFields())
+        if (auto* b = findChild<QCheckBox*>(f.control)) f.value(state_) = b->isChecked();
+    for (const ChoiceField& f : choiceFields())
+        if (auto* b = findChild<QComboBox*>(f.control)) f.value(state_) = b->currentIndex();
+    for (const RadioField& f : radioFields())
+        if (auto* r = findChild<QRadioButton*>(f.control); r && r->isChecked()) f.option.set(state_, f.value);
     state_.skyTipAngles.clear();
     for (int i = 0; i < angleList_->count(); ++i) state_.skyTipAngles.push_back(ss(angleList_->item(i)->text()));
 }
 
 void TMeasDef::display() {
     displaying_ = true;
-    for (const TextControl& c : textControls()) {
-        auto* e = findChild<QLineEdit*>(c.name);
-        if (!e) continue;
-        const QString text = qs(c.value(state_));
-        const QString shown = isDateTimeEntry(c.name) ? QString(e->text()).remove('|') : e->text();
-        if (shown != text) e->setText(text);
+    for (const EntryField& f : entryFields()) {
+        auto* e = findChild<QLineEdit*>(f.control);
+        const QString text = qs(f.text(state_));
+        if (e && typedText(f, e) != text) e->setText(text);
     }
-    for (const CheckControl& c : checkControls())
-        if (auto* b = findChild<QCheckBox*>(c.name); b && b->isChecked() != c.value(state_)) b->setChecked(c.value(state_));
-    for (const ChoiceControl& c : choiceControls())
-        if (auto* b = findChild<QComboBox*>(c.name); b && b->currentIndex() != c.value(state_))
-            b->setCurrentIndex(c.value(state_));
-    auto set = [this](const char* name) {
-        if (auto* r = findChild<QRadioButton*>(name); r && !r->isChecked()) r->setChecked(true);
-    };
-    set(state_.periodAbsolute ? "PeriodAbsRB" : "PeriodRelRB");
-    set(state_.triggeredStart ? "StartTimeTriggerRB" : "StartTimeImmRB");
-    set(state_.limited ? "TermLimit" : "TermUnlimit");
-    set(state_.stopByDateTime ? "StopTimeDate" : "StopDur");
-    set(state_.scanType == kGeneralScan ? "GeneralScanRB" : state_.scanType == kAstroTracking ? "SunTrackRB" : "ConstAngRB");
+    for (const CheckField& f : checkFields())
+        if (auto* b = findChild<QCheckBox*>(f.control); b && b->isChecked() != f.value(state_))
+            b->setChecked(f.value(state_));
+    for (const ChoiceField& f : choiceFields())
+        if (auto* b = findChild<QComboBox*>(f.control); b && b->currentIndex() != f.value(state_))
+            b->setCurrentIndex(f.value(state_));
+    for (const RadioField& f : radioFields())
+        if (auto* r = findChild<QRadioButton*>(f.control); r && !r->isChecked() && f.option.get(state_) == f.value)
+            r->setChecked(true);
     syncList(angleList_, state_.skyTipAngles);
     syncList(scanList_, scanListTexts(state_.scans.scanCount));
     syncList(startScanList_, scanNumberTexts(state_.scans.scanCount));
@@ -237,8 +251,9 @@ void TMeasDef::entryLeft(const QString& name) {
 // A button click takes the focus from an entry field; an action started from the
 // keyboard or a menu must see the same normalised text.
 void TMeasDef::commitFocusedEntry() {
-    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && numericField(ss(e->objectName())))
-        entryLeft(e->objectName());
+    auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const EntryField* f = e ? entryField(ss(e->objectName())) : nullptr;
+    if (f && f->leaving != Leaving::KeepsText) entryLeft(e->objectName());
 }
 
 bool TMeasDef::eventFilter(QObject* watched, QEvent* event) {

@@ -6,13 +6,16 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "measdef/editor_state.h"
 
 class QAbstractButton;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -86,11 +89,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Widget factories: controls are made by name from the core control tables.
+    // Widget factories: every entry, check box, list and radio button is made from its
+    // row of the editor's field tables (editor_fields.h), found by the control's name.
     QLineEdit* entry(const char* name);
     QCheckBox* check(const char* name);
     QComboBox* choice(const char* name);
-    QRadioButton* radio(const char* name, const char* caption);
+    QRadioButton* radio(const char* name);
+    // The row's label beside an entry or list, with the control as its buddy.
+    QLabel* labelFor(QWidget* control);
+    // A form row: the label and the control, or a check box or radio button alone.
+    void addRow(QFormLayout* form, QWidget* control);
     QPushButton* button(const char* name, const char* caption, void (TMeasDef::*handler)());
     QListWidget* list(const char* name);
     QLabel* label(const char* text, const char* name = nullptr);
@@ -123,6 +131,7 @@ private:
     FileChooser chooseFile_;
     QString directory_;
     bool displaying_ = false;
+    std::map<int (*)(const DefinitionEditorState&), QButtonGroup*> radioGroups_;
 
     QTabWidget* pages_ = nullptr;
     QLabel* thresholdType_ = nullptr;

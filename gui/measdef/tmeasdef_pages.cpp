@@ -1,5 +1,4 @@
 // The editor's first four pages: every control made by name, laid out in groups.
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,17 +13,11 @@
 #include <QVBoxLayout>
 
 #include "gui/measdef/tmeasdef.h"
-#include "measdef/editor_controls.h"
+#include "measdef/editor_fields.h"
 
 namespace kalto {
 
 namespace {
-
-QButtonGroup* exclusive(QObject* owner, std::initializer_list<QRadioButton*> buttons) {
-    auto* group = new QButtonGroup(owner);
-    for (QRadioButton* b : buttons) group->addButton(b);
-    return group;
-}
 
 QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
     auto* box = new QWidget(parent);
@@ -52,23 +45,20 @@ QWidget* TMeasDef::buildSkyTippingPage() {
     grid->addWidget(angles, 1, 0, 4, 1);
 
     auto* where = new QFormLayout;
-    where->addRow("Sky Tipping Azimuth", entry("SKDAzimuth"));
-    where->addRow("Azimuth to North Direction", entry("edNorthAzi"));
+    addRow(where, entry("SKDAzimuth"));
+    addRow(where, entry("edNorthAzi"));
     where->addRow("", label("(needed for L-Band Cal.)"));
-    where->addRow("Period:", choice("SkyDipPeriodMA"));
-    auto* absolute = radio("PeriodAbsRB", "period ab&sol. (0:0:0)");
-    auto* relative = radio("PeriodRelRB", "rel. to meas&ur. start");
-    exclusive(this, {absolute, relative});
-    where->addRow(absolute);
-    where->addRow(relative);
-    where->addRow(check("FirstCalCB"));
+    addRow(where, choice("SkyDipPeriodMA"));
+    addRow(where, radio("PeriodAbsRB"));
+    addRow(where, radio("PeriodRelRB"));
+    addRow(where, check("FirstCalCB"));
     grid->addLayout(where, 1, 1);
 
     auto* frequencies = new QGroupBox("Calib. Frequencies", page);
     auto* frequencyLayout = new QGridLayout(frequencies);
     for (int k = 0; k < kCalibrationChannelCount; ++k) {
         const std::string name = "F" + std::to_string(k + 1) + "MasterCb";
-        QCheckBox* box = check(checkControl(name)->name);
+        QCheckBox* box = check(name.c_str());
         box->setVisible(false);
         frequencyLayout->addWidget(box, k % 3, k / 3);
     }
@@ -87,10 +77,12 @@ QWidget* TMeasDef::buildSkyTippingPage() {
     thresholdLayout->addWidget(corr, 2, 1);
     thresholdType_ = label("CHI^2", "MAThrType");
     thresholdLayout->addWidget(thresholdType_, 3, 0, 1, 2);
-    for (int k = 0; k < kCalibrationChannelCount; ++k) {
-        const std::string name = "MAR" + std::to_string(k + 1) + "Thr";
-        thresholdLayout->addWidget(new QLabel(QString("Channel %1:").arg(k + 1), thresholds), 4 + k, 0);
-        thresholdLayout->addWidget(entry(textControl(name)->name), 4 + k, 1);
+    int thresholdRow = 4;
+    for (const EntryField& f : entryFields()) {
+        if (f.rule.kind != EntryKind::Threshold) continue;
+        QLineEdit* field = entry(f.control);
+        thresholdLayout->addWidget(labelFor(field), thresholdRow, 0);
+        thresholdLayout->addWidget(field, thresholdRow++, 1);
     }
     grid->addWidget(thresholds, 1, 2, 3, 1);
 
@@ -108,12 +100,13 @@ QWidget* TMeasDef::buildSkyTippingPage() {
 QWidget* TMeasDef::buildProductsPage() {
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
-    grid->addWidget(check("BTCB"), 0, 0);
-    grid->addWidget(label("Integration Time:"), 0, 1);
-    grid->addWidget(choice("IntBT"), 0, 2);
-    grid->addWidget(check("HKCB"), 1, 0);
-    grid->addWidget(label("Integration Time:"), 1, 1);
-    grid->addWidget(choice("IntHK"), 1, 2);
+    const char* const products[][2] = {{"BTCB", "IntBT"}, {"HKCB", "IntHK"}};
+    for (int r = 0; r < 2; ++r) {
+        grid->addWidget(check(products[r][0]), r, 0);
+        QComboBox* time = choice(products[r][1]);
+        grid->addWidget(labelFor(time), r, 1);
+        grid->addWidget(time, r, 2);
+    }
     grid->addWidget(check("LV0CB"), 2, 0, 1, 3);
     grid->addWidget(check("FileBackup"), 3, 0, 1, 3);
     grid->setRowStretch(4, 1);
@@ -127,13 +120,9 @@ QWidget* TMeasDef::buildGeneralScanGroup() {
     auto* grid = new QGridLayout(generalGroup_);
 
     auto* fields = new QFormLayout;
-    fields->addRow("Elevation Start Angle:", entry("ScanStartAng"));
-    fields->addRow("Elevation Stop Angle:", entry("ScanStopAng"));
-    fields->addRow("Elevation Increment:", entry("ScanDelAng"));
-    fields->addRow("Azimuth Start Angle:", entry("ScanStartAng2"));
-    fields->addRow("Azimuth Stop Angle:", entry("ScanStopAng2"));
-    fields->addRow("Azimuth Increment:", entry("ScanDelAng2"));
-    fields->addRow("Samples per Position:", entry("SamplesAtAngle"));
+    for (const char* name : {"ScanStartAng", "ScanStopAng", "ScanDelAng", "ScanStartAng2", "ScanStopAng2",
+                             "ScanDelAng2", "SamplesAtAngle"})
+        addRow(fields, entry(name));
     grid->addLayout(fields, 0, 0, 2, 1);
 
     scanList_ = list("ScanLB");
@@ -167,8 +156,8 @@ QWidget* TMeasDef::buildGeneralScanGroup() {
     frameButtons->addWidget(button("FrameEditBut", "Overwrite", &TMeasDef::FrameEditButClick));
     frameButtons->addStretch();
     grid->addLayout(frameButtons, 3, 3);
-    grid->addWidget(row(generalGroup_, {label("Repetitions:"), entry("Repetitions"), check("RepTrig"),
-                                        choice("RepTrigPeriod")}),
+    QLineEdit* repetitions = entry("Repetitions");
+    grid->addWidget(row(generalGroup_, {labelFor(repetitions), repetitions, check("RepTrig"), choice("RepTrigPeriod")}),
                     4, 0, 1, 4);
     return generalGroup_;
 }
@@ -179,36 +168,33 @@ QWidget* TMeasDef::buildScanningPage() {
 
     auto* types = new QGroupBox("Scan Type", page);
     auto* typeLayout = new QVBoxLayout(types);
-    auto* constant = radio("ConstAngRB", "Constant Angles");
-    auto* general = radio("GeneralScanRB", "General Scan");
-    auto* astro = radio("SunTrackRB", "Astro-Tracking");
-    exclusive(this, {constant, general, astro});
-    for (QRadioButton* r : {constant, general, astro}) typeLayout->addWidget(r);
+    for (const char* name : {"ConstAngRB", "GeneralScanRB", "SunTrackRB"}) typeLayout->addWidget(radio(name));
     grid->addWidget(types, 0, 0);
 
     constantGroup_ = new QGroupBox("Constant Angles", page);
     constantGroup_->setObjectName("ConstantAnglesGroup");
     auto* constantLayout = new QFormLayout(constantGroup_);
-    constantLayout->addRow("Elevation:", entry("EditConstAng"));
-    constantLayout->addRow("Azimuth:", entry("EditConstAng2"));
+    addRow(constantLayout, entry("EditConstAng"));
+    addRow(constantLayout, entry("EditConstAng2"));
     grid->addWidget(constantGroup_, 1, 0);
 
     astroGroup_ = new QGroupBox("Astro-Tracking", page);
     astroGroup_->setObjectName("AstroTrackingGroup");
     auto* astroLayout = new QFormLayout(astroGroup_);
-    astroLayout->addRow("Lowest Elevation to Start Scan:", entry("LowElevStartAng"));
-    astroLayout->addRow("Lowest Elevation to Stop Scan:", entry("LowElevStopAng"));
-    astroLayout->addRow("Internal Calibration Interval:", choice("TrackCalInt"));
-    astroLayout->addRow(check("StartByElev"));
-    astroLayout->addRow(check("StopByElev"));
-    astroLayout->addRow("Scan Object:", choice("ScanObject"));
-    astroLayout->addRow("Sampling Rate:", choice("AstroSampling"));
-    astroLayout->addRow("Fixed Star Right Ascension:", entry("AstroRA"));
-    astroLayout->addRow("Fixed Star Declination:", entry("AstroDecl"));
+    addRow(astroLayout, entry("LowElevStartAng"));
+    addRow(astroLayout, entry("LowElevStopAng"));
+    addRow(astroLayout, choice("TrackCalInt"));
+    addRow(astroLayout, check("StartByElev"));
+    addRow(astroLayout, check("StopByElev"));
+    addRow(astroLayout, choice("ScanObject"));
+    addRow(astroLayout, choice("AstroSampling"));
+    addRow(astroLayout, entry("AstroRA"));
+    addRow(astroLayout, entry("AstroDecl"));
     grid->addWidget(astroGroup_, 2, 0);
 
     grid->addWidget(buildGeneralScanGroup(), 0, 1, 3, 1);
-    grid->addWidget(row(page, {label("Elevation Angle Limit During Rain:"), entry("ElevRainLimit")}), 3, 0, 1, 2);
+    QLineEdit* rainLimit = entry("ElevRainLimit");
+    grid->addWidget(row(page, {labelFor(rainLimit), rainLimit}), 3, 0, 1, 2);
     grid->setRowStretch(4, 1);
     return page;
 }
@@ -223,19 +209,18 @@ QWidget* TMeasDef::buildTimingPage() {
 
     auto* start = new QGroupBox("Measurement Start", page);
     auto* startLayout = new QVBoxLayout(start);
-    auto* immediately = radio("StartTimeImmRB", "Immediately");
-    auto* triggered = radio("StartTimeTriggerRB", "Triggered");
-    exclusive(this, {immediately, triggered});
-    startLayout->addWidget(immediately);
-    startLayout->addWidget(triggered);
+    startLayout->addWidget(radio("StartTimeImmRB"));
+    startLayout->addWidget(radio("StartTimeTriggerRB"));
     startTriggerBox_ = new QWidget(start);
     startTriggerBox_->setObjectName("StartTriggerBox");
     auto* trigger = new QGridLayout(startTriggerBox_);
-    trigger->addWidget(label("Date:"), 0, 0);
-    trigger->addWidget(entry("EditStartDate"), 0, 1);
+    QLineEdit* startDate = entry("EditStartDate");
+    QLineEdit* startTime = entry("EditStartTime");
+    trigger->addWidget(labelFor(startDate), 0, 0);
+    trigger->addWidget(startDate, 0, 1);
     trigger->addWidget(label("(DD|MM|YY)"), 0, 2);
-    trigger->addWidget(label("Time:"), 1, 0);
-    trigger->addWidget(entry("EditStartTime"), 1, 1);
+    trigger->addWidget(labelFor(startTime), 1, 0);
+    trigger->addWidget(startTime, 1, 1);
     trigger->addWidget(label("(HH|MM|SS)"), 1, 2);
     trigger->addWidget(check("IgnoreStartDate"), 2, 0, 1, 2);
     trigger->addWidget(check("IgnoreStartHour"), 3, 0, 1, 2);
@@ -246,17 +231,11 @@ QWidget* TMeasDef::buildTimingPage() {
 
     auto* termination = new QGroupBox("Termination", page);
     auto* terminationLayout = new QVBoxLayout(termination);
-    auto* limited = radio("TermLimit", "LIMITED");
-    auto* unlimited = radio("TermUnlimit", "UNLIMITED");
-    exclusive(this, {limited, unlimited});
-    terminationLayout->addWidget(limited);
+    terminationLayout->addWidget(radio("TermLimit"));
     limitedBox_ = new QWidget(termination);
     limitedBox_->setObjectName("LimitedBox");
     auto* limitedLayout = new QGridLayout(limitedBox_);
-    auto* byDuration = radio("StopDur", "Stop by Duration");
-    auto* byDate = radio("StopTimeDate", "Stop by Time/Date");
-    exclusive(this, {byDuration, byDate});
-    limitedLayout->addWidget(byDuration, 0, 0);
+    limitedLayout->addWidget(radio("StopDur"), 0, 0);
     durationBox_ = new QWidget(limitedBox_);
     durationBox_->setObjectName("DurationBox");
     auto* durationLayout = new QHBoxLayout(durationBox_);
@@ -264,7 +243,7 @@ QWidget* TMeasDef::buildTimingPage() {
     durationLayout->addWidget(label("sec"));
     durationLayout->addWidget(label("(40000 max.)"));
     limitedLayout->addWidget(durationBox_, 0, 1);
-    limitedLayout->addWidget(byDate, 1, 0);
+    limitedLayout->addWidget(radio("StopTimeDate"), 1, 0);
     stopDateBox_ = new QWidget(limitedBox_);
     stopDateBox_->setObjectName("StopDateBox");
     auto* stopLayout = new QGridLayout(stopDateBox_);
@@ -275,15 +254,16 @@ QWidget* TMeasDef::buildTimingPage() {
     stopLayout->addWidget(check("IgnoreStopDate"), 2, 0);
     stopLayout->addWidget(check("IgnoreStopHour"), 2, 1);
     limitedLayout->addWidget(stopDateBox_, 1, 1);
-    limitedLayout->addWidget(label("Filename:"), 2, 0);
-    limitedLayout->addWidget(entry("MeasFn"), 2, 1);
+    QLineEdit* filename = entry("MeasFn");
+    limitedLayout->addWidget(labelFor(filename), 2, 0);
+    limitedLayout->addWidget(filename, 2, 1);
     terminationLayout->addWidget(limitedBox_);
-    terminationLayout->addWidget(unlimited);
+    terminationLayout->addWidget(radio("TermUnlimit"));
     unlimitedBox_ = new QWidget(termination);
     unlimitedBox_->setObjectName("UnlimitedBox");
     auto* unlimitedLayout = new QFormLayout(unlimitedBox_);
-    unlimitedLayout->addRow("New Filename every:", choice("NewFNCB"));
-    unlimitedLayout->addRow("Filename convention:", choice("FNConvCB"));
+    addRow(unlimitedLayout, choice("NewFNCB"));
+    addRow(unlimitedLayout, choice("FNConvCB"));
     terminationLayout->addWidget(unlimitedBox_);
     grid->addWidget(termination, 0, 1, 3, 1);
 

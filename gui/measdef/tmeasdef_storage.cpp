@@ -63,13 +63,7 @@ QWidget* TMeasDef::buildStoragePage() {
     grid->addLayout(batch, 0, 1, 3, 1);
 
     auto* names = new QFormLayout;
-    names->addRow("Batch Repetition Factor:", entry("BatchRepFac"));
-    QLineEdit* batchName = entry("BatchFileName");
-    QLineEdit* mdfName = entry("MDFFileName");
-    batchName->setReadOnly(true);
-    mdfName->setReadOnly(true);
-    names->addRow("Batch File:", batchName);
-    names->addRow("MDF File:", mdfName);
+    for (const char* name : {"BatchRepFac", "BatchFileName", "MDFFileName"}) addRow(names, entry(name));
     grid->addLayout(names, 0, 2);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(button("StoreMDFBut", "Store Para&meter File (MDF)", &TMeasDef::StoreMDFButClick));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
-#include "measdef/editor_controls.h"
 #include "measdef/editor_definition.h"
+#include "measdef/editor_fields.h"
 #include "measdef/editor_state.h"
 #include "measdef/entry_datetime.h"
-#include "measdef/field_rules.h"
 #include "measdef/scan_editing.h"
 
 using namespace kalto;
@@ -24,19 +24,59 @@ std::string leave(const char* control, const std::string& typed) {
 
 } // namespace
 
-TEST(FieldRules, EveryNumericFieldHasAnEditorControlAndARule) {
-    for (const NumericField& f : numericFields()) {
-        DefinitionEditorState s;
-        ASSERT_NE(entryText(s, f.control), nullptr) << f.control;
-        EXPECT_EQ(*entryText(s, f.control), f.defaultText) << f.control;
-        if (f.checks) {
-            const NumericField* target = numericField(f.checks);
-            ASSERT_NE(target, nullptr) << f.control;
-            EXPECT_NE(target->rule, nullptr) << f.control;
-        } else {
-            EXPECT_NE(f.rule, nullptr) << f.control;
-        }
+TEST(FieldRules, EntriesShowTheirDefaultsOnFirstOpening) {
+    struct Case {
+        const char* control;
+        const char* text;
+    } cases[] = {
+        {"MASktAng", ""},
+        {"SKDAzimuth", "  0.0 DEG"},
+        {"edNorthAzi", "  0.0 DEG"},
+        {"MAR1Thr", "  0.3000"},
+        {"MAR6Thr", "  0.3000"},
+        {"EditConstAng", "    30.0 DEG"},
+        {"EditConstAng2", "   0.0 DEG"},
+        {"ScanStartAng", "90.0 DEG"},
+        {"ScanStopAng", "45.0 DEG"},
+        {"ScanDelAng", "2.4 DEG"},
+        {"ScanStartAng2", "180.0 DEG"},
+        {"ScanStopAng2", "210.0 DEG"},
+        {"ScanDelAng2", "5.0 DEG"},
+        {"SamplesAtAngle", "1"},
+        {"Repetitions", "1"},
+        {"ElevRainLimit", "    30.0 DEG"},
+        {"LowElevStartAng", "10.0 DEG"},
+        {"LowElevStopAng", "10.0 DEG"},
+        {"AstroRA", "100.0 DEG"},
+        {"AstroDecl", "50.0 DEG"},
+        {"EditStartDate", "170524"},
+        {"MaskStopTime", "130409"},
+        {"Duration", "     10000"},
+        {"MeasFn", "FileName"},
+        {"BatchRepFac", "1"},
+        {"BatchFileName", ""},
+        {"MDFFileName", ""},
+    };
+    DefinitionEditorState s = editor();
+    for (const Case& c : cases) {
+        ASSERT_NE(entryText(s, c.control), nullptr) << c.control;
+        EXPECT_EQ(*entryText(s, c.control), c.text) << c.control;
     }
+    EXPECT_EQ(entryText(s, "ScanLB"), nullptr);
+}
+
+TEST(FieldRules, RecheckedEntriesNormaliseThemselves) {
+    int rechecking = 0;
+    for (const EntryField& f : entryFields()) {
+        if (f.leaving != Leaving::Rechecks) continue;
+        ++rechecking;
+        const EntryField* checked = nullptr;
+        for (const EntryField& g : entryFields())
+            if (g.text == f.rechecks) checked = &g;
+        ASSERT_NE(checked, nullptr) << f.control;
+        EXPECT_EQ(checked->leaving, Leaving::Normalises) << f.control;
+    }
+    EXPECT_EQ(rechecking, 4);
 }
 
 TEST(FieldRules, NormalisesOnLeaving) {
@@ -357,23 +397,62 @@ TEST(EditorDefinition, MinuteListsStoreSeconds) {
     EXPECT_EQ(definitionFromEditor(s).definition->astro.calibrationInterval, 21600);
 }
 
-TEST(EditorControls, NamesAreUniqueAndBindToDistinctValues) {
+TEST(EditorFields, NamesAreUniqueAndBindToDistinctValues) {
     DefinitionEditorState s;
     std::set<std::string> names;
     std::set<const void*> values;
-    for (const auto& c : textControls()) {
-        EXPECT_TRUE(names.insert(c.name).second) << c.name;
-        EXPECT_TRUE(values.insert(&c.value(s)).second) << c.name;
+    for (const auto& f : entryFields()) {
+        EXPECT_TRUE(names.insert(f.control).second) << f.control;
+        EXPECT_TRUE(values.insert(&f.text(s)).second) << f.control;
     }
-    for (const auto& c : checkControls()) {
-        EXPECT_TRUE(names.insert(c.name).second) << c.name;
-        EXPECT_TRUE(values.insert(&c.value(s)).second) << c.name;
+    for (const auto& f : checkFields()) {
+        EXPECT_TRUE(names.insert(f.control).second) << f.control;
+        EXPECT_TRUE(values.insert(&f.value(s)).second) << f.control;
     }
-    for (const auto& c : choiceControls()) {
-        EXPECT_TRUE(names.insert(c.name).second) << c.name;
-        EXPECT_TRUE(values.insert(&c.value(s)).second) << c.name;
-        EXPECT_TRUE(c.list().contains(c.value(s))) << c.name;
+    for (const auto& f : choiceFields()) {
+        EXPECT_TRUE(names.insert(f.control).second) << f.control;
+        EXPECT_TRUE(values.insert(&f.value(s)).second) << f.control;
+        EXPECT_TRUE(f.list().contains(f.value(s))) << f.control;
     }
+    for (const auto& f : radioFields()) EXPECT_TRUE(names.insert(f.control).second) << f.control;
+}
+
+TEST(EditorFields, EachRadioGroupHasOneButtonPerValueAndOneCheckedByDefault) {
+    const DefinitionEditorState s;
+    std::map<int (*)(const DefinitionEditorState&), std::set<int>> groups;
+    std::map<int (*)(const DefinitionEditorState&), int> checked;
+    for (const RadioField& f : radioFields()) {
+        EXPECT_TRUE(groups[f.option.get].insert(f.value).second) << f.control;
+        if (f.option.get(s) == f.value) ++checked[f.option.get];
+    }
+    EXPECT_EQ(groups.size(), 5u);
+    for (const auto& [get, buttons] : groups) {
+        EXPECT_GE(buttons.size(), 2u);
+        EXPECT_EQ(checked[get], 1);
+    }
+}
+
+TEST(EditorFields, RadioButtonsSetTheirGroupsValue) {
+    DefinitionEditorState s;
+    auto click = [&s](const char* control) {
+        const RadioField* f = radioField(control);
+        ASSERT_NE(f, nullptr) << control;
+        f->option.set(s, f->value);
+    };
+    for (const char* control : {"PeriodAbsRB", "SunTrackRB", "TermLimit", "StopTimeDate", "StartTimeTriggerRB"})
+        click(control);
+    EXPECT_TRUE(s.periodAbsolute);
+    EXPECT_EQ(s.scanType, kAstroTracking);
+    EXPECT_TRUE(s.limited);
+    EXPECT_TRUE(s.stopByDateTime);
+    EXPECT_TRUE(s.triggeredStart);
+    for (const char* control : {"PeriodRelRB", "GeneralScanRB", "TermUnlimit", "StopDur", "StartTimeImmRB"})
+        click(control);
+    EXPECT_FALSE(s.periodAbsolute);
+    EXPECT_EQ(s.scanType, kGeneralScan);
+    EXPECT_FALSE(s.limited);
+    EXPECT_FALSE(s.stopByDateTime);
+    EXPECT_FALSE(s.triggeredStart);
 }
 
 TEST(ReceiverChannels, CaptionsByFrequencyRange) {

@@ -22,7 +22,7 @@
 #include "gui/app/tform1.h"
 #include "gui/measdef/install_measdef.h"
 #include "gui/measdef/tmeasdef.h"
-#include "measdef/field_rules.h"
+#include "measdef/editor_fields.h"
 #include "measdef/mdf_codec.h"
 
 using namespace kalto;
@@ -148,8 +148,16 @@ private slots:
 
     void controlsCarryTheirDefaults() {
         TMeasDef d;
-        for (const NumericField& f : numericFields())
-            QCOMPARE(control<QLineEdit>(d, f.control)->text(), QString(f.defaultText));
+        const char* const texts[][2] = {
+            {"SKDAzimuth", "  0.0 DEG"},    {"edNorthAzi", "  0.0 DEG"},      {"MAR1Thr", "  0.3000"},
+            {"MAR6Thr", "  0.3000"},        {"EditConstAng", "    30.0 DEG"}, {"EditConstAng2", "   0.0 DEG"},
+            {"ScanStartAng", "90.0 DEG"},   {"ScanStopAng", "45.0 DEG"},      {"ScanDelAng", "2.4 DEG"},
+            {"ScanStartAng2", "180.0 DEG"}, {"ScanStopAng2", "210.0 DEG"},    {"ScanDelAng2", "5.0 DEG"},
+            {"SamplesAtAngle", "1"},        {"Repetitions", "1"},             {"ElevRainLimit", "    30.0 DEG"},
+            {"LowElevStartAng", "10.0 DEG"}, {"LowElevStopAng", "10.0 DEG"},  {"AstroRA", "100.0 DEG"},
+            {"AstroDecl", "50.0 DEG"},      {"Duration", "     10000"},       {"BatchRepFac", "1"},
+        };
+        for (const auto& [name, text] : texts) QCOMPARE(control<QLineEdit>(d, name)->text(), QString(text));
         QCOMPARE(control<QLineEdit>(d, "MeasFn")->text(), QString("FileName"));
         QVERIFY(!control<QCheckBox>(d, "SkyDipEnaMA")->isChecked());
         QVERIFY(control<QCheckBox>(d, "BTCB")->isChecked());
@@ -170,6 +178,61 @@ private slots:
         QCOMPARE(control<QLabel>(d, "MAThrType")->text(), QString("CHI^2"));
         QVERIFY(control<QListWidget>(d, "InvisibleLB")->isHidden());
         for (int k = 1; k <= 6; ++k) QVERIFY(control<QCheckBox>(d, qPrintable(QString("F%1MasterCb").arg(k)))->isHidden());
+    }
+
+    // Every row of the field tables has its one control, with the row's caption, label
+    // and list, and every entry, check box, list box and radio button is such a row.
+    void everyFieldRowHasItsControl() {
+        TMeasDef d;
+        QStringList rows;
+        auto labelled = [&d](QWidget* w) {
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (l->buddy() == w) return l->text();
+            return QString();
+        };
+        for (const EntryField& f : entryFields()) {
+            rows << f.control;
+            QCOMPARE(d.findChildren<QLineEdit*>(f.control).size(), 1);
+            QCOMPARE(labelled(control<QLineEdit>(d, f.control)), QString(f.label));
+        }
+        for (const CheckField& f : checkFields()) {
+            rows << f.control;
+            QCOMPARE(d.findChildren<QCheckBox*>(f.control).size(), 1);
+            if (*f.caption) QCOMPARE(control<QCheckBox>(d, f.control)->text(), QString(f.caption));
+        }
+        for (const ChoiceField& f : choiceFields()) {
+            rows << f.control;
+            QCOMPARE(d.findChildren<QComboBox*>(f.control).size(), 1);
+            auto* box = control<QComboBox>(d, f.control);
+            QCOMPARE(box->count(), f.list().size());
+            QCOMPARE(labelled(box), QString(f.label));
+        }
+        for (const RadioField& f : radioFields()) {
+            rows << f.control;
+            QCOMPARE(d.findChildren<QRadioButton*>(f.control).size(), 1);
+            QCOMPARE(control<QRadioButton>(d, f.control)->text(), QString(f.caption));
+        }
+        const QStringList browsing = {"BatchDriveCB", "BatchFilterCB"};
+        for (QWidget* w : d.findChildren<QWidget*>()) {
+            const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) ||
+                               qobject_cast<QComboBox*>(w) || qobject_cast<QRadioButton*>(w);
+            if (field && !w->objectName().isEmpty() && !browsing.contains(w->objectName()))
+                QVERIFY2(rows.contains(w->objectName()), qPrintable(w->objectName()));
+        }
+    }
+
+    void radioButtonsOfOneValueAreExclusive() {
+        TMeasDef d;
+        control<QRadioButton>(d, "SunTrackRB")->click();
+        QVERIFY(!control<QRadioButton>(d, "ConstAngRB")->isChecked());
+        QVERIFY(!control<QRadioButton>(d, "GeneralScanRB")->isChecked());
+        QVERIFY(control<QRadioButton>(d, "TermUnlimit")->isChecked());
+        QVERIFY(control<QRadioButton>(d, "PeriodRelRB")->isChecked());
+        QCOMPARE(d.state().scanType, int(kAstroTracking));
+        control<QRadioButton>(d, "TermLimit")->click();
+        QVERIFY(!control<QRadioButton>(d, "TermUnlimit")->isChecked());
+        QVERIFY(control<QRadioButton>(d, "SunTrackRB")->isChecked());
+        QVERIFY(d.state().limited);
     }
 
     void dateAndTimeFieldsShowTheCurrentUtcTime() {
