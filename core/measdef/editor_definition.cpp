@@ -3,6 +3,7 @@
 #include "common/cformat.h"
 #include "common/cp1252.h"
 #include "common/leading_number.h"
+#include "measdef/editor_fields.h"
 #include "measdef/entry_datetime.h"
 #include "measdef/field_text.h"
 #include "measdef/mdf_lists.h"
@@ -131,7 +132,7 @@ FrameSelection applyDefinitionToEditor(DefinitionEditorState& s, const Measureme
     if (s.limited) {
         s.stopByDateTime = d.stopMode == 1;
         if (s.stopByDateTime) setEntryDateTime(s.stopDate, s.stopTime, d.durationOrStopTime);
-        else s.duration = cformat(" %d", d.durationOrStopTime);
+        else s.duration = cformat(entryFormat(s, s.duration), d.durationOrStopTime);
     } else {
         s.newFileEvery = d.newFileEvery;
         s.filenameConvention = d.filenameConvention;
@@ -140,8 +141,8 @@ FrameSelection applyDefinitionToEditor(DefinitionEditorState& s, const Measureme
 
     s.scanType = d.scanType;
     if (d.scanType == kConstantAngles) {
-        s.constantElevation = exactFieldText(d.constantElevation, "   %4.1f DEG");
-        s.constantAzimuth = exactFieldText(d.constantAzimuth, "   %5.1f DEG");
+        s.constantElevation = exactFieldText(d.constantElevation, entryFormat(s, s.constantElevation));
+        s.constantAzimuth = exactFieldText(d.constantAzimuth, entryFormat(s, s.constantAzimuth));
     } else if (d.scanType == kGeneralScan) {
         s.scans = d.scans;
         if (s.scans.scanCount > 0) {
@@ -177,8 +178,8 @@ FrameSelection applyDefinitionToEditor(DefinitionEditorState& s, const Measureme
     for (size_t k = 0; k < kCalibrationChannelCount; ++k) s.calibrationChannels[k] = d.calibrationChannels[k] != 0;
     s.skyTipAngles.clear();
     for (float angle : d.skyTipAngles) insertSkyTipAngle(s.skyTipAngles, skyTipAngleText(angle));
-    s.skyTipAzimuth = exactFieldText(d.skyTipAzimuth, "  %5.1f DEG");
-    s.northAzimuth = exactFieldText(d.northAzimuth, "  %5.1f DEG");
+    s.skyTipAzimuth = exactFieldText(d.skyTipAzimuth, entryFormat(s, s.skyTipAzimuth));
+    s.northAzimuth = exactFieldText(d.northAzimuth, entryFormat(s, s.northAzimuth));
     s.skyTipPeriod = d.skyTipPeriod;
     s.periodAbsolute = d.periodAbsolute != 0;
     s.firstCalibrationAtStart = d.firstCalibrationAtStart != 0;
@@ -198,7 +199,7 @@ FrameSelection applyDefinitionToEditor(DefinitionEditorState& s, const Measureme
 
     s.frameTrigger = d.frameTrigger != 0;
     selectSeconds(s.frameTriggerPeriod, frameTriggerPeriods(), d.frameTriggerPeriod, frameTriggerPeriods().size());
-    s.rainElevationLimit = exactFieldText(d.rainElevationLimit, "   %4.1f DEG");
+    s.rainElevationLimit = exactFieldText(d.rainElevationLimit, entryFormat(s, s.rainElevationLimit));
     s.polarisationDifferenceCorrected = d.polarisationDifferenceCorrected != 0;
     s.automaticZenithCorrection = d.automaticZenithCorrection != 0;
     s.lwpThresholdCorrection = d.lwpThresholdCorrection != 0;

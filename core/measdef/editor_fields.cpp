@@ -200,6 +200,12 @@ void leaveEntryField(S& s, std::string_view control) {
     if (field->number.set) field->number.set(s, outcome.value);
 }
 
+const char* entryFormat(S& s, const std::string& text) {
+    for (const EntryField& f : kEntries)
+        if (&f.text(s) == &text) return f.rule.format;
+    return "";
+}
+
 void showThresholdSet(S& s, ThresholdSet set) {
     s.shownThresholds = set;
     for (const EntryField& f : kEntries)

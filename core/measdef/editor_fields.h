@@ -93,6 +93,9 @@ const RadioField* radioField(std::string_view control);
 std::string* entryText(DefinitionEditorState& state, std::string_view control);
 // Leaving an entry (or Enter in it): what its row says, applied to the state.
 void leaveEntryField(DefinitionEditorState& state, std::string_view control);
+// The write-back format of the entry that holds `text` (a member of `state`), or "" for a
+// text no entry holds. A value read from a file is shown as the entry shows a value taken.
+const char* entryFormat(DefinitionEditorState& state, const std::string& text);
 // Shows a threshold set: the six threshold entries get its thresholds in their format.
 void showThresholdSet(DefinitionEditorState& state, ThresholdSet set);
 // The rule a new sky-tip angle passes before "Add" lists it ("%4.1f°", 0 to 90).

@@ -386,6 +386,26 @@ TEST(EditorDefinition, InvalidDatesAreNotStored) {
     EXPECT_TRUE(definitionFromEditor(s).definition);
 }
 
+TEST(EditorDefinition, LoadedValuesAreShownAsTheirEntriesShowAValueTaken) {
+    MeasurementDefinition d;
+    d.constantElevation = 12.3f;
+    d.constantAzimuth = 7.5f;
+    d.skyTipAzimuth = 270.5f;
+    d.northAzimuth = 12.0f;
+    d.rainElevationLimit = 45.5f;
+    d.terminationMode = 0;
+    d.durationOrStopTime = 4567;
+    DefinitionEditorState s = editor();
+    applyDefinitionToEditor(s, d);
+    EXPECT_EQ(s.constantElevation, "   12.3 DEG");
+    EXPECT_EQ(s.constantAzimuth, "     7.5 DEG");
+    EXPECT_EQ(s.skyTipAzimuth, "  270.5 DEG");
+    EXPECT_EQ(s.northAzimuth, "   12.0 DEG");
+    EXPECT_EQ(s.rainElevationLimit, "   45.5 DEG");
+    EXPECT_EQ(s.duration, " 4567");
+    EXPECT_STREQ(entryFormat(s, s.skyTipAngles[0]), ""); // held by a list, not an entry
+}
+
 TEST(EditorDefinition, MinuteListsStoreSeconds) {
     DefinitionEditorState s = editor();
     s.calibrationInterval = 0;
