@@ -200,6 +200,12 @@ void leaveEntryField(S& s, std::string_view control) {
     if (field->number.set) field->number.set(s, outcome.value);
 }
 
+const CheckField* checkFieldOf(S& s, const bool& value) {
+    for (const CheckField& f : kChecks)
+        if (&f.value(s) == &value) return &f;
+    return nullptr;
+}
+
 const char* entryFormat(S& s, const std::string& text) {
     for (const EntryField& f : kEntries)
         if (&f.text(s) == &text) return f.rule.format;

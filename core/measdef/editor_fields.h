@@ -93,6 +93,8 @@ const RadioField* radioField(std::string_view control);
 std::string* entryText(DefinitionEditorState& state, std::string_view control);
 // Leaving an entry (or Enter in it): what its row says, applied to the state.
 void leaveEntryField(DefinitionEditorState& state, std::string_view control);
+// The check box that holds `value` (a member of `state`), or nullptr.
+const CheckField* checkFieldOf(DefinitionEditorState& state, const bool& value);
 // The write-back format of the entry that holds `text` (a member of `state`), or "" for a
 // text no entry holds. A value read from a file is shown as the entry shows a value taken.
 const char* entryFormat(DefinitionEditorState& state, const std::string& text);

@@ -302,7 +302,7 @@ void TMeasDef::FormShow() {
 void TMeasDef::setChannels(const ReceiverChannels& channels) {
     state_.channels = channels;
     for (int k = 0; k < kCalibrationChannelCount; ++k) {
-        auto* box = findChild<QCheckBox*>(QString("F%1MasterCb").arg(k + 1));
+        QCheckBox* box = channelBoxes_[static_cast<size_t>(k)];
         box->setText(qs(calibrationChannelCaption(channels, k)));
         box->setVisible(calibrationChannelShown(channels, k));
     }

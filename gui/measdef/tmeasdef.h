@@ -5,6 +5,7 @@
 // shows back after each step.
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -136,6 +137,7 @@ private:
     QTabWidget* pages_ = nullptr;
     QLabel* thresholdType_ = nullptr;
     QLabel* polarisationLabel_ = nullptr;
+    std::array<QCheckBox*, kCalibrationChannelCount> channelBoxes_{};  // relabelled with every identity
     QListWidget* angleList_ = nullptr;
     QListWidget* scanList_ = nullptr;
     QListWidget* startScanList_ = nullptr;

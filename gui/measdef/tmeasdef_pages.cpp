@@ -57,8 +57,8 @@ QWidget* TMeasDef::buildSkyTippingPage() {
     auto* frequencies = new QGroupBox("Calib. Frequencies", page);
     auto* frequencyLayout = new QGridLayout(frequencies);
     for (int k = 0; k < kCalibrationChannelCount; ++k) {
-        const std::string name = "F" + std::to_string(k + 1) + "MasterCb";
-        QCheckBox* box = check(name.c_str());
+        QCheckBox*& box = channelBoxes_[static_cast<size_t>(k)];
+        box = check(checkFieldOf(state_, state_.calibrationChannels[static_cast<size_t>(k)])->control);
         box->setVisible(false);
         frequencyLayout->addWidget(box, k % 3, k / 3);
     }

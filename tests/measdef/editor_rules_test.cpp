@@ -437,6 +437,17 @@ TEST(EditorFields, NamesAreUniqueAndBindToDistinctValues) {
     for (const auto& f : radioFields()) EXPECT_TRUE(names.insert(f.control).second) << f.control;
 }
 
+TEST(EditorFields, CheckBoxesAreFoundByTheFlagTheyHold) {
+    DefinitionEditorState s;
+    for (int k = 0; k < kCalibrationChannelCount; ++k) {
+        const CheckField* f = checkFieldOf(s, s.calibrationChannels[static_cast<size_t>(k)]);
+        ASSERT_NE(f, nullptr) << k;
+        EXPECT_EQ(std::string(f->control), "F" + std::to_string(k + 1) + "MasterCb");
+    }
+    EXPECT_STREQ(checkFieldOf(s, s.raster)->caption, "Raster:");
+    EXPECT_EQ(checkFieldOf(s, s.periodAbsolute), nullptr); // a radio group's value
+}
+
 TEST(EditorFields, EachRadioGroupHasOneButtonPerValueAndOneCheckedByDefault) {
     const DefinitionEditorState s;
     std::map<int (*)(const DefinitionEditorState&), std::set<int>> groups;
