@@ -1,6 +1,8 @@
 #include "datafiles/ascii_format.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include "common/cformat.h"
 #include "common/timestamp.h"
 #include "datafiles/fixed_format.h"
@@ -24,14 +26,6 @@ char* put(char* out, const char* text, size_t length) {
 }
 template <size_t N> char* put(char* out, const char (&text)[N]) { return put(out, text, N - 1); }
 
-// ", %6.2f " and its relatives: prefix, number, suffix.
-template <size_t P, size_t S>
-char* field(char* out, const char (&prefix)[P], float v, int width, int precision, const char (&suffix)[S]) {
-    out = put(out, prefix);
-    out = appendFixed(out, v, width, precision);
-    return put(out, suffix);
-}
-
 std::string frequencyLine(const DataFileHeader& h) {
     std::string line;
     for (uint32_t i = 0; i < h.frequencyCount; ++i)
@@ -46,22 +40,84 @@ std::string degreeText(const char* text) {
     return s;
 }
 
+using F = RecordFieldId;
+
+// ", %6.2f " and its relatives: what precedes, the printf conversion "%<width>.<precision>f",
+// and what follows each value of a field.
+struct ValueFormat {
+    RecordFieldId field;
+    std::string_view prefix;
+    int width;
+    int precision;
+    std::string_view suffix;
+};
+
+// The record fields of the five kinds as the export prints them. The time is printed as
+// its date and time columns; a field without an entry (the last HKD value) is not printed.
+constexpr ValueFormat kValueFormats[] = {
+    {F::Temperatures, ", ", 6, 2, " "},
+    {F::SubSamples, ", ", 6, 2, " "},
+    {F::Elevation, ", ", 6, 2, " "},
+    {F::Azimuth, ", ", 6, 2, " "},
+    {F::EnvironmentTemperature, ", ", 5, 1, "  "},
+    {F::ReceiverTemperatures, ", ", 5, 1, "  "},
+    {F::Stabilities, ", ", 5, 3, "  "},
+    {F::Pressure, ", ", 6, 1, ""},
+    {F::RainFlag, " , ", 1, 0, ""},
+    {F::Iwv, ", ", 5, 1, " "},
+    {F::Lwp, ", ", 5, 1, " "},
+    {F::Lwc, ", ", 5, 1, " "},
+    {F::Lwr, ", ", 5, 1, " "},
+};
+static_assert(std::ranges::all_of(kValueFormats, [](const ValueFormat& f) {
+    return f.prefix.size() <= 4 && f.suffix.size() <= 4;
+}));
+
+const ValueFormat* formatOf(RecordFieldId id) {
+    for (const auto& f : kValueFormats)
+        if (f.field == id) return &f;
+    return nullptr;
+}
+
 } // namespace
 
-AsciiFormatter::AsciiFormatter(const DataFileHeader& header, bool circular)
-    : header_(header), circular_(circular), n_(header.frequencyCount) {
-    // Every value needs at most kMaxFixedText plus its separators; the time prefix and a
+AsciiFormatter::Column AsciiFormatter::columnOf(const RecordField& field, uint32_t n) {
+    const ValueFormat& f = *formatOf(field.id);
+    const FieldPlace place = placeOf(field, n);
+    Column c;
+    c.offset = place.offset;
+    c.count = place.count;
+    f.prefix.copy(c.prefix, f.prefix.size());
+    c.prefixLength = uint8_t(f.prefix.size());
+    c.width = f.width;
+    c.precision = f.precision;
+    f.suffix.copy(c.suffix, f.suffix.size());
+    c.suffixLength = uint8_t(f.suffix.size());
+    return c;
+}
+
+AsciiFormatter::AsciiFormatter(const DataFileHeader& header, bool circular) : header_(header), circular_(circular) {
+    const DataFileLayout& layout = *header.layout;
+    const uint32_t n = header.frequencyCount;
+    size_t valuesPerLine = 0;
+    for (const RecordField& field : layout.fields) {
+        if (!formatOf(field.id)) continue;
+        if (field.id == F::SubSamples) {
+            lines_ = subSamplesPerRecord(layout);
+            hasSubSamples_ = true;
+            subSample_ = columnOf(field, n);
+            subSample_.count /= lines_;
+            valuesPerLine += 1 + size_t(subSample_.count); // the sub-sample's number and values
+        } else {
+            columns_.push_back(columnOf(field, n));
+            valuesPerLine += size_t(columns_.back().count);
+        }
+    }
+    // Every value needs at most kMaxFixedText plus its separators; the time columns and a
     // line end come on top.
     const size_t perValue = kMaxFixedText + 8;
     const size_t perLine = 96;
-    switch (header.layout->kind) {
-    case DataFileKind::TRK:
-        maxRecordText_ = kTrackSubSamples * (perLine + (2 * size_t(n_) + 2) * perValue);
-        break;
-    default:
-        maxRecordText_ = perLine + (2 * size_t(n_) + 6) * perValue;
-        break;
-    }
+    maxRecordText_ = lines_ * (perLine + valuesPerLine * perValue);
 }
 
 std::string AsciiFormatter::headerText() const {
@@ -140,54 +196,29 @@ char* AsciiFormatter::appendTime(char* out, int32_t time) {
     return put(out, " ");
 }
 
+char* AsciiFormatter::appendColumn(char* out, const uint8_t* values, const Column& c) {
+    for (uint64_t i = 0; i < c.count; ++i) {
+        std::memcpy(out, c.prefix, 4);
+        out = appendFixed(out + c.prefixLength, f32At(values + 4 * i), c.width, c.precision);
+        std::memcpy(out, c.suffix, 4);
+        out += c.suffixLength;
+    }
+    return out;
+}
+
 char* AsciiFormatter::appendRecord(char* out, const uint8_t* r) {
     int32_t time;
-    std::memcpy(&time, r, 4);
-    const uint32_t n = n_;
-    switch (header_.layout->kind) {
-    case DataFileKind::BRT:
+    std::memcpy(&time, r + kOffsetRecordTime, 4);
+    for (uint32_t k = 0; k < lines_; ++k) {
         out = appendTime(out, time);
-        for (uint32_t i = 0; i < 2 * n + 2; ++i) out = field(out, ", ", f32At(r + 4 + 4 * i), 6, 2, " ");
-        return put(out, kCrLf);
-    case DataFileKind::TRK: {
-        const float elevation = f32At(r + 4);
-        const float azimuth = f32At(r + 8);
-        const uint8_t* values = r + 12;
-        for (uint32_t k = 0; k < kTrackSubSamples; ++k) {
-            out = appendTime(out, time);
+        if (hasSubSamples_) {
             out = put(out, ", ");
             out = appendInt(out, int32_t(k), 2);
             out = put(out, " ");
-            for (uint32_t i = 0; i < 2 * n; ++i) out = field(out, ", ", f32At(values + 4 * (2 * n * k + i)), 6, 2, " ");
-            out = field(out, ", ", elevation, 6, 2, " ");
-            out = field(out, ", ", azimuth, 6, 2, " ");
-            out = put(out, kCrLf);
+            out = appendColumn(out, r + subSample_.offset + 4 * k * subSample_.count, subSample_);
         }
-        return out;
-    }
-    case DataFileKind::LIW:
-        out = appendTime(out, time);
-        out = field(out, ", ", f32At(r + 4), 5, 1, " ");
-        out = field(out, ", ", f32At(r + 8), 5, 1, " ");
-        out = field(out, ", ", f32At(r + 12), 5, 1, " ");
-        out = field(out, ", ", f32At(r + 16), 6, 2, " ");
-        out = field(out, ", ", f32At(r + 20), 6, 2, " ");
-        return put(out, kCrLf);
-    case DataFileKind::IWV:
-        out = appendTime(out, time);
-        out = field(out, ", ", f32At(r + 4), 5, 1, " ");
-        out = field(out, ", ", f32At(r + 8), 6, 2, " ");
-        out = field(out, ", ", f32At(r + 12), 6, 2, " ");
-        return put(out, kCrLf);
-    case DataFileKind::HKD:
-        out = appendTime(out, time);
-        for (uint32_t i = 0; i <= n; ++i) out = field(out, ", ", f32At(r + 4 + 4 * i), 5, 1, "  ");
-        for (uint32_t i = 0; i < n; ++i) out = field(out, ", ", f32At(r + 8 + 4 * n + 4 * i), 5, 3, "  ");
-        out = field(out, ", ", f32At(r + 8 + 8 * n), 6, 1, "");
-        out = field(out, " , ", f32At(r + 12 + 8 * n), 1, 0, "");
-        return put(out, kCrLf);
-    case DataFileKind::Unknown:
-        break;
+        for (const Column& column : columns_) out = appendColumn(out, r + column.offset, column);
+        out = put(out, kCrLf);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "datafiles/file_layouts.h"
 
 namespace kalto {
@@ -22,11 +23,33 @@ public:
     char* appendRecord(char* out, const uint8_t* record);
 
 private:
+    // The values of one field as the export prints them: where they lie in the record,
+    // how many, and what precedes, formats and follows each. The texts around a value are
+    // copied as four bytes and the end then set back to their length, which keeps the
+    // per-value work free of variable-length copies.
+    struct Column {
+        uint64_t offset = 0;
+        uint64_t count = 0;
+        char prefix[4] = {};
+        uint8_t prefixLength = 0;
+        int width = 0;
+        int precision = 0;
+        char suffix[4] = {};
+        uint8_t suffixLength = 0;
+    };
+    static Column columnOf(const RecordField& field, uint32_t n);
+
     char* appendTime(char* out, int32_t time);
+    static char* appendColumn(char* out, const uint8_t* values, const Column& column);
 
     const DataFileHeader& header_;
     bool circular_;
-    uint32_t n_;
+    // A record prints one line per sub-sample: the time, with sub-samples the number of
+    // the sub-sample and its values, then the record's own printed fields in order.
+    uint32_t lines_ = 1;
+    bool hasSubSamples_ = false;
+    Column subSample_;            // offset of sub-sample 0, values of one sub-sample
+    std::vector<Column> columns_;
     size_t maxRecordText_;
     int64_t cachedDay_ = INT64_MIN;
     char datePrefix_[64];

@@ -26,7 +26,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 int32_t firstTime(Files& files, FileHandle h, const HeaderRead& header, bool& ok) {
     int32_t t = 0;
-    const auto at = int64_t(header.geometry.headerLength);
+    const auto at = int64_t(header.geometry.headerLength + kOffsetRecordTime);
     ok = files.Seek_In_File(h, at, SeekOrigin::Begin) == at && readExactly(files, kMergeRoutine, h, &t, 4);
     return t;
 }

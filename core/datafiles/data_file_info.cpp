@@ -13,10 +13,11 @@ constexpr const char* kTestHkd = "Files --> Files::Test_For_HKD_File";
 constexpr const char* kOpenBt = "Files --> Files::Open_BT_File";
 constexpr const char* kOpenHkd = "Files --> Files::Open_HKD_File";
 
-int32_t readTimeAt(Files& files, const std::string& routine, FileHandle h, uint64_t offset, bool& ok) {
+// The sample time of the record that starts at byte `record` of the file.
+int32_t readTimeAt(Files& files, const std::string& routine, FileHandle h, uint64_t record, bool& ok) {
     int32_t t = 0;
-    ok = ok && files.Seek_In_File(h, int64_t(offset), SeekOrigin::Begin) == int64_t(offset) &&
-         readExactly(files, routine, h, &t, 4);
+    const int64_t at = int64_t(record + kOffsetRecordTime);
+    ok = ok && files.Seek_In_File(h, at, SeekOrigin::Begin) == at && readExactly(files, routine, h, &t, 4);
     return t;
 }
 
@@ -63,6 +64,19 @@ float f32At(const uint8_t* p) {
     return v;
 }
 
+// The lowest and highest value of a housekeeping quantity over the whole file.
+struct Range {
+    float low = 10000.0f;
+    float high = -10000.0f;
+    void take(const uint8_t* record, const FieldPlace& place) {
+        for (uint64_t i = 0; i < place.count; ++i) {
+            const float v = f32At(record + place.offset + 4 * i);
+            if (v < low) low = v;
+            if (v > high) high = v;
+        }
+    }
+};
+
 } // namespace
 
 int32_t readFileCodeOf(Files& files, const std::string& routine, const std::string& name) {
@@ -90,34 +104,29 @@ bool Open_BT_File(Files& files, const std::string& name, BtFileInfo& info) {
 bool Open_HKD_File(Files& files, const std::string& name, HkdFileInfo& info) {
     std::optional<ScopedFile> file;
     if (!openForViewer(files, kOpenHkd, name, info, true, file)) return false;
+    const DataFileLayout& layout = *layoutForKind(DataFileKind::HKD);
     const uint32_t n = info.frequencyCount;
-    float tMin = 10000.0f, tMax = -10000.0f, pMin = 10000.0f, pMax = -10000.0f, sMin = 10000.0f, sMax = -10000.0f;
+    const FieldPlace temperatures[] = {placeOf(layout, RecordFieldId::EnvironmentTemperature, n),
+                                       placeOf(layout, RecordFieldId::ReceiverTemperatures, n)};
+    const FieldPlace stabilities = placeOf(layout, RecordFieldId::Stabilities, n);
+    const FieldPlace pressure = placeOf(layout, RecordFieldId::Pressure, n);
+    Range t, p, s;
     RecordReader reader(files, kOpenHkd, file->get(), info.headerLength, info.recordLength, uint64_t(info.count));
     while (const uint8_t* r = reader.next()) {
-        for (uint32_t i = 0; i <= n; ++i) { // environment temperature, then TR1..TRn
-            const float t = f32At(r + 4 + 4 * i);
-            if (t < tMin) tMin = t;
-            if (t > tMax) tMax = t;
-        }
-        for (uint32_t i = 0; i < n; ++i) {
-            const float s = f32At(r + 8 + 4 * n + 4 * i);
-            if (s < sMin) sMin = s;
-            if (s > sMax) sMax = s;
-        }
-        const float p = f32At(r + 8 + 8 * n);
-        if (p < pMin) pMin = p;
-        if (p > pMax) pMax = p;
+        for (const FieldPlace& place : temperatures) t.take(r, place);
+        s.take(r, stabilities);
+        p.take(r, pressure);
     }
     if (reader.failed()) {
         info.valid = false;
         return false;
     }
-    info.temperatureBottom = tMin - 2.0f;
-    info.temperatureTop = tMax + 2.0f;
-    info.pressureBottom = pMin - 1.0f;
-    info.pressureTop = pMax + 1.0f;
-    info.stabilityBottom = sMin;
-    info.stabilityTop = sMax + 0.01f;
+    info.temperatureBottom = t.low - 2.0f;
+    info.temperatureTop = t.high + 2.0f;
+    info.pressureBottom = p.low - 1.0f;
+    info.pressureTop = p.high + 1.0f;
+    info.stabilityBottom = s.low;
+    info.stabilityTop = s.high + 0.01f;
     return true;
 }
 

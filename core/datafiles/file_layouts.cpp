@@ -12,19 +12,19 @@ namespace {
 using F = RecordFieldId;
 
 constexpr RecordField kBrtFields[] = {
-    {F::Time, {0, 0}, {1, 0}},
+    {F::Time, {kOffsetRecordTime, 0}, {1, 0}},
     {F::Temperatures, {4, 0}, {0, 2}},
     {F::Elevation, {4, 8}, {1, 0}},
     {F::Azimuth, {8, 8}, {1, 0}},
 };
 constexpr RecordField kTrkFields[] = {
-    {F::Time, {0, 0}, {1, 0}},
+    {F::Time, {kOffsetRecordTime, 0}, {1, 0}},
     {F::Elevation, {4, 0}, {1, 0}},
     {F::Azimuth, {8, 0}, {1, 0}},
     {F::SubSamples, {12, 0}, {0, 2 * kTrackSubSamples}},
 };
 constexpr RecordField kHkdFields[] = {
-    {F::Time, {0, 0}, {1, 0}},
+    {F::Time, {kOffsetRecordTime, 0}, {1, 0}},
     {F::EnvironmentTemperature, {4, 0}, {1, 0}},
     {F::ReceiverTemperatures, {8, 0}, {0, 1}},
     {F::Stabilities, {8, 4}, {0, 1}},
@@ -33,13 +33,13 @@ constexpr RecordField kHkdFields[] = {
     {F::Extra, {16, 8}, {1, 0}},
 };
 constexpr RecordField kIwvFields[] = {
-    {F::Time, {0, 0}, {1, 0}},
+    {F::Time, {kOffsetRecordTime, 0}, {1, 0}},
     {F::Iwv, {4, 0}, {1, 0}},
     {F::Elevation, {8, 0}, {1, 0}},
     {F::Azimuth, {12, 0}, {1, 0}},
 };
 constexpr RecordField kLiwFields[] = {
-    {F::Time, {0, 0}, {1, 0}},
+    {F::Time, {kOffsetRecordTime, 0}, {1, 0}},
     {F::Lwp, {4, 0}, {1, 0}},
     {F::Lwc, {8, 0}, {1, 0}},
     {F::Lwr, {12, 0}, {1, 0}},
@@ -97,6 +97,52 @@ const RecordField* findField(const DataFileLayout& layout, RecordFieldId id) {
     for (const auto& f : layout.fields)
         if (f.id == id) return &f;
     return nullptr;
+}
+
+FieldPlace placeOf(const RecordField& field, uint32_t n) { return {field.offset.at(n), field.count.at(n)}; }
+
+FieldPlace placeOf(const DataFileLayout& layout, RecordFieldId id, uint32_t n) {
+    return placeOf(*findField(layout, id), n);
+}
+
+uint32_t subSamplesPerRecord(const DataFileLayout& layout) {
+    return findField(layout, F::SubSamples) ? kTrackSubSamples : 1;
+}
+
+const RecordField* extremesFieldOf(const DataFileLayout& layout) {
+    if (!layout.hasExtremes) return nullptr;
+    const RecordField* f = findField(layout, F::Temperatures);
+    return f ? f : findField(layout, F::SubSamples);
+}
+
+namespace {
+// A block's angles are measured once per block and handed over beside its sub-samples.
+bool travelsWithSample(const DataFileLayout& layout, RecordFieldId id) {
+    if (id == F::Time) return false;
+    return !(subSamplesPerRecord(layout) > 1 && (id == F::Elevation || id == F::Azimuth));
+}
+} // namespace
+
+LinearInN sampleValueCount(const DataFileLayout& layout) {
+    LinearInN count;
+    for (const auto& f : layout.fields) {
+        if (!travelsWithSample(layout, f.id)) continue;
+        count.base += f.count.base;
+        count.perFrequency += f.count.perFrequency;
+    }
+    return count;
+}
+
+uint64_t sampleOffset(const DataFileLayout& layout, uint32_t n) {
+    for (const auto& f : layout.fields)
+        if (travelsWithSample(layout, f.id)) return f.offset.at(n);
+    return 0;
+}
+
+uint32_t frequenciesOfSampleValues(const DataFileLayout& layout, size_t valueCount) {
+    const LinearInN count = sampleValueCount(layout);
+    if (valueCount < count.base || count.perFrequency == 0) return 0;
+    return uint32_t((valueCount - count.base) / count.perFrequency);
 }
 
 std::optional<int32_t> readFileCode(std::span<const uint8_t> bytes) {

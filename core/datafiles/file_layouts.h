@@ -59,6 +59,9 @@ constexpr float kFreshMaximum = -100000.0f;
 // TRK records hold 100 sub-samples of 2n values each.
 constexpr uint32_t kTrackSubSamples = 100;
 
+// Every record starts with its int32 sample time.
+constexpr uint32_t kOffsetRecordTime = 0;
+
 // base + perFrequency * n, in bytes (offsets, lengths) or in values (counts).
 struct LinearInN {
     uint32_t base = 0;
@@ -114,6 +117,37 @@ const DataFileLayout* layoutForKind(DataFileKind kind);
 const DataFileLayout* layoutForExtension(std::string_view extension);
 const char* kindName(DataFileKind kind); // "BRT" ... "LIW", "unknown"
 const RecordField* findField(const DataFileLayout& layout, RecordFieldId id);
+
+// Where a field lies in a record of a file with n frequencies: bytes from the record
+// start and number of 4-byte values.
+struct FieldPlace {
+    uint64_t offset = 0;
+    uint64_t count = 0;
+};
+FieldPlace placeOf(const RecordField& field, uint32_t n);
+// The layout must have the field (findField is not nullptr).
+FieldPlace placeOf(const DataFileLayout& layout, RecordFieldId id, uint32_t n);
+
+// Sub-samples per record: kTrackSubSamples for the kinds with a SubSamples field (TRK),
+// 1 for the others. A sub-sample holds the SubSamples count divided by this, in the
+// pair order of a BRT record.
+uint32_t subSamplesPerRecord(const DataFileLayout& layout);
+
+// The brightness temperatures that the header's running extremes cover (BRT
+// Temperatures, TRK SubSamples); nullptr for the kinds without extremes of their own
+// records' values (HKD) or without host-kept extremes (IWV, LIW).
+const RecordField* extremesFieldOf(const DataFileLayout& layout);
+
+// The values one live sample hands to the temporary file for a record of a host-written
+// kind: the record's values after its time, in record order, except that a TRK block's
+// angles travel beside its sub-samples and are not among them (BRT 2n + 2, TRK 200n,
+// HKD 2n + 4). They start with the extremes field where the kind has one.
+LinearInN sampleValueCount(const DataFileLayout& layout);
+// Bytes from the record start to the first sample value.
+uint64_t sampleOffset(const DataFileLayout& layout, uint32_t n);
+// The n of a sample with `valueCount` values: the inverse of sampleValueCount, rounded
+// down; 0 when the count is below the sample's fixed part.
+uint32_t frequenciesOfSampleValues(const DataFileLayout& layout, size_t valueCount);
 
 // Reads the code at offset 0; nullopt when fewer than 4 bytes are given.
 std::optional<int32_t> readFileCode(std::span<const uint8_t> bytes);

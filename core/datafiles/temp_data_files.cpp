@@ -1,7 +1,7 @@
 #include "datafiles/temp_data_files.h"
 
+#include <cstring>
 #include <optional>
-#include "common/byte_writer.h"
 #include "datafiles/data_file_access.h"
 #include "datafiles/dir_listing.h"
 
@@ -25,28 +25,36 @@ const char* appendRoutine(DataFileKind kind) {
     }
 }
 
+template <typename T> void putAt(std::vector<uint8_t>& bytes, uint64_t offset, T value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// The header of a file without records, each field at its place in the layout.
 std::vector<uint8_t> emptyHeader(const DataFileLayout& layout, std::span<const float> frequencies) {
-    ByteWriter w;
-    w.i32(layout.code).i32(0).i32(int32_t(frequencies.size()));
-    for (float f : frequencies) w.f32(f);
-    if (layout.hasExtremes) w.f32(kFreshMinimum).f32(kFreshMaximum);
-    return w.take();
-}
-
-// Values the running extremes look at: the 2n temperatures of a BRT record (not the
-// angles), all 200n values of a TRK block.
-size_t extremeValueCount(DataFileKind kind, uint32_t n) {
-    if (kind == DataFileKind::BRT) return 2 * size_t(n);
-    if (kind == DataFileKind::TRK) return 2 * size_t(kTrackSubSamples) * n;
-    return 0;
-}
-
-size_t expectedValueCount(DataFileKind kind, uint32_t n) {
-    switch (kind) {
-    case DataFileKind::BRT: return 2 * size_t(n) + 2;
-    case DataFileKind::TRK: return 2 * size_t(kTrackSubSamples) * n;
-    default: return 2 * size_t(n) + 4;
+    const auto n = uint32_t(frequencies.size());
+    std::vector<uint8_t> header(size_t(layout.headerLength.at(n)));
+    putAt(header, kOffsetCode, layout.code);
+    putAt(header, kOffsetCount, int32_t(0));
+    putAt(header, kOffsetFrequencyCount, int32_t(n));
+    for (uint32_t i = 0; i < n; ++i) putAt(header, kOffsetFrequencies + 4 * uint64_t(i), frequencies[i]);
+    if (layout.hasExtremes) {
+        putAt(header, layout.minimumOffset.at(n), kFreshMinimum);
+        putAt(header, layout.minimumOffset.at(n) + 4, kFreshMaximum);
     }
+    return header;
+}
+
+// The sample values the running extremes look at: the 2n temperatures of a BRT record
+// (not the angles), all 200n values of a TRK block; none for HKD.
+struct ExtremeValues {
+    size_t first = 0;
+    size_t count = 0;
+};
+ExtremeValues extremeValues(const DataFileLayout& layout, uint32_t n) {
+    const RecordField* field = extremesFieldOf(layout);
+    if (!field) return {};
+    const FieldPlace place = placeOf(*field, n);
+    return {size_t((place.offset - sampleOffset(layout, n)) / 4), size_t(place.count)};
 }
 
 } // namespace
@@ -109,7 +117,7 @@ bool TempDataFiles::Add_Sample_To_HKD_File(std::span<const float> values, int32_
     return append(DataFileKind::HKD, time, {}, values);
 }
 
-bool TempDataFiles::append(DataFileKind kind, int32_t time, std::span<const float> head,
+bool TempDataFiles::append(DataFileKind kind, int32_t time, std::span<const float> angles,
                            std::span<const float> values) {
     std::lock_guard lock(mutex_);
     const DataFileLayout& layout = *layoutForKind(kind);
@@ -137,7 +145,7 @@ bool TempDataFiles::append(DataFileKind kind, int32_t time, std::span<const floa
     HeaderRead h = readDataFileHeader(files_, routine, file->get());
     if (!h.ok() || h.header.layout != &layout) return false;
     const uint32_t n = h.header.frequencyCount;
-    if (values.size() != expectedValueCount(kind, n)) return false;
+    if (values.size() != sampleValueCount(layout).at(n)) return false;
     if (!st.known || st.frequencies.size() != n) {
         st.frequencies = h.header.frequencies;
         st.extremes = layout.hasExtremes ? Extremes{h.header.minimum, h.header.maximum} : Extremes{};
@@ -148,17 +156,21 @@ bool TempDataFiles::append(DataFileKind kind, int32_t time, std::span<const floa
 
     // Written at the end of the counted records rather than at the end of the file:
     // the tail of an earlier interrupted append is overwritten instead of kept.
-    ByteWriter record;
-    record.i32(time);
-    for (float v : head) record.f32(v);
-    for (float v : values) record.f32(v);
+    std::vector<uint8_t> record(size_t(h.geometry.recordLength));
+    putAt(record, kOffsetRecordTime, time);
+    if (!values.empty())
+        std::memcpy(record.data() + sampleOffset(layout, n), values.data(), values.size() * sizeof(float));
+    if (!angles.empty()) {
+        putAt(record, placeOf(layout, RecordFieldId::Elevation, n).offset, angles[0]);
+        putAt(record, placeOf(layout, RecordFieldId::Azimuth, n).offset, angles[1]);
+    }
     // The record is written before the header counts it, so a killed program never leaves a
     // counted record unwritten. No flush here: a sample arrives every second on the UI thread,
     // and the file is flushed when it is finished and moved.
-    if (!writeAt(files_, routine, file->get(), int64_t(end), record.bytes().data(), record.size())) return false;
+    if (!writeAt(files_, routine, file->get(), int64_t(end), record.data(), record.size())) return false;
 
-    const size_t extremeCount = extremeValueCount(kind, n);
-    for (size_t i = 0; i < extremeCount; ++i) {
+    const ExtremeValues extremes = extremeValues(layout, n);
+    for (size_t i = extremes.first; i < extremes.first + extremes.count; ++i) {
         const float v = values[i];
         if (v < st.extremes.minimum) st.extremes.minimum = v;
         if (v > st.extremes.maximum) st.extremes.maximum = v;

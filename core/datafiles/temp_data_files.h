@@ -33,7 +33,7 @@ public:
     void Generate_HKD_File(std::span<const float> frequencies);
 
     // values: BRT 2n temperatures then elevation and azimuth; TRK 200n values; HKD 2n + 4
-    // values. The record goes to disk (flushed) before the header counts it. A value list
+    // values. The record is written before the header counts it. A value list
     // of the wrong length, a file that cannot be opened or whose count cannot be read
     // leaves the file as it was and gives false (the layer has logged the cause).
     bool Add_Sample_To_BRT_File(std::span<const float> values, int32_t time);
@@ -53,7 +53,8 @@ private:
     };
     KindState& state(DataFileKind kind);
     void generate(DataFileKind kind, std::span<const float> frequencies);
-    bool append(DataFileKind kind, int32_t time, std::span<const float> head, std::span<const float> values);
+    // angles: elevation and azimuth of a TRK block, empty for the other kinds.
+    bool append(DataFileKind kind, int32_t time, std::span<const float> angles, std::span<const float> values);
 
     Files& files_;
     mutable std::mutex mutex_;

@@ -38,6 +38,67 @@ TEST(FileLayouts, RecordFieldsTileTheRecord) {
     }
 }
 
+TEST(FileLayouts, PlacesOfTheFieldsThatReadersPick) {
+    const struct {
+        DataFileKind kind;
+        RecordFieldId field;
+        uint32_t n;
+        uint64_t offset;
+        uint64_t count;
+    } cases[] = {
+        {DataFileKind::BRT, RecordFieldId::Temperatures, 7, 4, 14},
+        {DataFileKind::BRT, RecordFieldId::Azimuth, 7, 64, 1},
+        {DataFileKind::TRK, RecordFieldId::Elevation, 2, 4, 1},
+        {DataFileKind::TRK, RecordFieldId::SubSamples, 2, 12, 400},
+        {DataFileKind::HKD, RecordFieldId::Stabilities, 7, 36, 7},
+        {DataFileKind::HKD, RecordFieldId::Pressure, 7, 64, 1},
+        {DataFileKind::LIW, RecordFieldId::Azimuth, 0, 20, 1},
+    };
+    for (const auto& c : cases) {
+        const FieldPlace place = placeOf(*layoutForKind(c.kind), c.field, c.n);
+        EXPECT_EQ(place.offset, c.offset) << kindName(c.kind) << int(c.field);
+        EXPECT_EQ(place.count, c.count) << kindName(c.kind) << int(c.field);
+    }
+}
+
+TEST(FileLayouts, TrackingRecordsHoldOneHundredSubSamplesOfTwoValuesPerFrequency) {
+    const DataFileLayout& trk = *layoutForKind(DataFileKind::TRK);
+    EXPECT_EQ(subSamplesPerRecord(trk), 100u);
+    EXPECT_EQ(placeOf(trk, RecordFieldId::SubSamples, 3).count / subSamplesPerRecord(trk), 6u);
+    for (DataFileKind kind : {DataFileKind::BRT, DataFileKind::HKD, DataFileKind::IWV, DataFileKind::LIW})
+        EXPECT_EQ(subSamplesPerRecord(*layoutForKind(kind)), 1u) << kindName(kind);
+}
+
+TEST(FileLayouts, LiveSampleValuesFillTheRecordAfterTimeAndBlockAngles) {
+    const struct {
+        DataFileKind kind;
+        uint32_t base, perFrequency, offset;
+    } cases[] = {{DataFileKind::BRT, 2, 2, 4}, {DataFileKind::TRK, 0, 200, 12}, {DataFileKind::HKD, 4, 2, 4}};
+    for (const auto& c : cases) {
+        const DataFileLayout& l = *layoutForKind(c.kind);
+        const LinearInN values = sampleValueCount(l);
+        EXPECT_EQ(values.base, c.base) << l.extension;
+        EXPECT_EQ(values.perFrequency, c.perFrequency) << l.extension;
+        for (uint32_t n : {1u, 2u, 7u}) {
+            EXPECT_EQ(sampleOffset(l, n), c.offset) << l.extension;
+            // The sample runs to the record's end; before it only the time and a block's angles.
+            EXPECT_EQ(sampleOffset(l, n) + 4 * values.at(n), l.recordLength.at(n)) << l.extension;
+            EXPECT_EQ(frequenciesOfSampleValues(l, size_t(values.at(n))), n) << l.extension;
+        }
+        EXPECT_EQ(frequenciesOfSampleValues(l, 0), 0u) << l.extension;
+    }
+}
+
+TEST(FileLayouts, RunningExtremesCoverTheBrightnessTemperaturesAtTheSampleStart) {
+    EXPECT_EQ(extremesFieldOf(*layoutForKind(DataFileKind::BRT))->id, RecordFieldId::Temperatures);
+    EXPECT_EQ(extremesFieldOf(*layoutForKind(DataFileKind::TRK))->id, RecordFieldId::SubSamples);
+    EXPECT_EQ(extremesFieldOf(*layoutForKind(DataFileKind::HKD)), nullptr);
+    for (DataFileKind kind : {DataFileKind::BRT, DataFileKind::TRK}) {
+        const DataFileLayout& l = *layoutForKind(kind);
+        EXPECT_EQ(placeOf(*extremesFieldOf(l), 5).offset, sampleOffset(l, 5)) << l.extension;
+    }
+}
+
 TEST(FileLayouts, CodesIdentifyKinds) {
     EXPECT_EQ(layoutForCode(837854834)->kind, DataFileKind::BRT);
     EXPECT_EQ(layoutForCode(5566441)->kind, DataFileKind::TRK);
