@@ -117,8 +117,10 @@ private:
 
     void archiveRun();
     void listConversionRun();
-    void walkRun(std::string directory, bool includeSubDirectories);
-    void walkDirectory(const std::string& directory, bool includeSubDirectories);
+    void walkRun(const std::string& directory, bool includeSubDirectories);
+    // One directory of the walk: its files become the list of one list conversion. False
+    // once the operator asked to stop.
+    bool convertDirectory(const std::string& directory);
     // Hands every name to the pool as a conversion job of `kind`; returns when all are
     // handed over or the terminate flag is set. `done` is told after each accepted name.
     void convertList(std::vector<std::string> names, uint8_t kind, bool skipConverted,

@@ -38,17 +38,15 @@ void TConcatMultiFiles::wait() {
     if (thread_.joinable()) thread_.join();
 }
 
-void TConcatMultiFiles::run(std::string directory, bool includeSubDirectories) {
-    if (!directory.empty() && directory.back() != '/') directory += '/';
-    processDirectory(directory, includeSubDirectories);
+void TConcatMultiFiles::run(const std::string& directory, bool includeSubDirectories) {
+    walkDirectoryTree(directory, includeSubDirectories, [this](const std::string& d) { return processDirectory(d); });
     if (ui_) ui_->concatFinished();
     running_ = false;
 }
 
-void TConcatMultiFiles::processDirectory(const std::string& directory, bool includeSubDirectories) {
-    if (terminate_) return;
+bool TConcatMultiFiles::processDirectory(const std::string& directory) {
     for (const char* kind : kKindOrder) {
-        if (terminate_) return;
+        if (terminate_) return false;
         if (ui_) ui_->concatKind(kind);
         std::vector<std::string> list;
         for (const auto& name : listFilesWithExtension(directory, kind)) {
@@ -57,8 +55,7 @@ void TConcatMultiFiles::processDirectory(const std::string& directory, bool incl
         }
         Concat(list);
     }
-    if (!includeSubDirectories) return;
-    for (const auto& sub : listDirectories(directory)) processDirectory(directory + sub + "/", true);
+    return !terminate_;
 }
 
 void TConcatMultiFiles::Concat(const std::vector<std::string>& list) {

@@ -35,8 +35,9 @@ public:
     std::string Check_File_For_Inconsistent_Name(const std::string& name);
 
 private:
-    void run(std::string directory, bool includeSubDirectories);
-    void processDirectory(const std::string& directory, bool includeSubDirectories);
+    void run(const std::string& directory, bool includeSubDirectories);
+    // The kinds of one directory of the run; false once the run is to stop.
+    bool processDirectory(const std::string& directory);
 
     TBackThreads& pool_;
     Files& files_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <set>
+#include <utility>
 #include <sys/stat.h>
 
 namespace kalto {
@@ -51,6 +53,38 @@ std::vector<std::string> listFilesWithExtension(const std::string& directory, co
 
 std::vector<std::string> listDirectories(const std::string& directory) {
     return list(directory, EntryType::Directory);
+}
+
+namespace {
+
+using DirectoryId = std::pair<dev_t, ino_t>;
+
+// False when the walk is to stop.
+bool walkFrom(const std::string& directory, const std::function<bool(const std::string&)>& visit,
+              std::set<DirectoryId>& visited) {
+    if (!visit(directory)) return false;
+    for (const auto& name : listDirectories(directory)) {
+        const std::string sub = directory + name + "/";
+        struct stat st{};
+        if (stat(sub.c_str(), &st) != 0 || !visited.insert({st.st_dev, st.st_ino}).second) continue;
+        if (!walkFrom(sub, visit, visited)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void walkDirectoryTree(const std::string& top, bool includeSubDirectories,
+                       const std::function<bool(const std::string&)>& visit) {
+    const std::string start = top.empty() || top.back() == '/' ? top : top + "/";
+    if (!includeSubDirectories) {
+        visit(start);
+        return;
+    }
+    std::set<DirectoryId> visited;
+    struct stat st{};
+    if (stat(start.empty() ? "." : start.c_str(), &st) == 0) visited.insert({st.st_dev, st.st_ino});
+    walkFrom(start, visit, visited);
 }
 
 bool createDirectories(const std::string& directory) {

@@ -47,20 +47,18 @@ void TBackThreads::waitListGate() {
     gateChanged_.wait(lock, [&] { return listGateOpen_; });
 }
 
-void TBackThreads::walkDirectory(const std::string& directory, bool includeSubDirectories) {
-    if (terminate_) return;
+bool TBackThreads::convertDirectory(const std::string& directory) {
+    if (terminate_) return false;
     waitListGate();
     std::vector<std::string> names;
     for (const auto& name : listFiles(directory)) names.push_back(directory + name);
     setFileList(std::move(names));
     Start_List_Conversion();
-    if (!includeSubDirectories) return;
-    for (const auto& sub : listDirectories(directory)) walkDirectory(directory + sub + "/", includeSubDirectories);
+    return true;
 }
 
-void TBackThreads::walkRun(std::string directory, bool includeSubDirectories) {
-    if (!directory.empty() && directory.back() != '/') directory += '/';
-    walkDirectory(directory, includeSubDirectories);
+void TBackThreads::walkRun(const std::string& directory, bool includeSubDirectories) {
+    walkDirectoryTree(directory, includeSubDirectories, [this](const std::string& d) { return convertDirectory(d); });
     // The last directory's conversion ends before the final message.
     waitListGate();
     const bool terminated = terminate_;

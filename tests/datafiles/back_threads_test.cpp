@@ -33,6 +33,10 @@ public:
         std::lock_guard lock(mutex);
         return std::find(entries.begin(), entries.end(), entry) != entries.end();
     }
+    int count(const std::string& prefix) {
+        std::lock_guard lock(mutex);
+        return int(std::count_if(entries.begin(), entries.end(), [&](const std::string& e) { return e.starts_with(prefix); }));
+    }
     std::vector<std::string> entries;
 
 private:
@@ -259,6 +263,36 @@ TEST_F(BackThreadsTest, DirectoryWalkSkipsConvertedFilesAndDescends) {
     EXPECT_FALSE(exists(data + "A.BRT.ASC.ASC")); // offered, but of no known kind
     EXPECT_TRUE(exists(data + "sub/B.BRT.ASC"));
     EXPECT_TRUE(ui.saw("message:All selected files converted to ASCII format.| |Type Conversion"));
+}
+
+TEST_F(BackThreadsTest, DirectoryWalkThroughALinkLoopConvertsEachFileOnce) {
+    hourlyBrt(100, 2, {22.0f}).write(data + "A.BRT");
+    ASSERT_EQ(std::system(("mkdir -p '" + data + "sub' && ln -s .. '" + data + "sub/loop'").c_str()), 0);
+    hourlyBrt(100, 2, {22.0f}).write(data + "sub/B.BRT");
+    pool.Start_Directory_Walk(data, true);
+    pool.waitUntilIdle();
+    EXPECT_TRUE(exists(data + "A.BRT.ASC"));
+    EXPECT_TRUE(exists(data + "sub/B.BRT.ASC"));
+    // One list conversion per directory: DATA and DATA/sub, not DATA again below the link.
+    EXPECT_EQ(ui.count("progress:"), 2);
+    EXPECT_TRUE(ui.saw("message:All selected files converted to ASCII format.| |Type Conversion"));
+}
+
+TEST_F(BackThreadsTest, DialogDailyRunThroughALinkLoopJoinsEachFileOnce) {
+    for (int h = 0; h < 3; ++h) {
+        char name[16];
+        std::snprintf(name, sizeof name, "240506%02d.BRT", h);
+        hourlyBrt(test::stamp(2024, 5, 6, h), 2, {22.0f}).write(data + name);
+    }
+    ASSERT_EQ(std::system(("mkdir -p '" + data + "sub' && ln -s .. '" + data + "sub/loop'").c_str()), 0);
+    pool.setDialogDeleteHourly(false);
+    TConcatMultiFiles run(pool, files);
+    ASSERT_TRUE(run.start(data, true, &ui));
+    run.wait();
+    pool.waitForPendingJobs();
+    EXPECT_EQ(test::readBytes(data + "240506.BRT").size(), 24u + 6 * 20);
+    EXPECT_TRUE(exists(data + "24050600.BRT"));
+    EXPECT_TRUE(ui.saw("finished"));
 }
 
 TEST_F(BackThreadsTest, DialogDailyRunJoinsAndRenamesHostStampedFiles) {
