@@ -87,11 +87,17 @@ FileHandle Files::Open_File(const std::string& routine, const std::string& name,
             ::close(opened.fd);
             return errnoToFileErrorForPath(err, name);
         }
-        if (rule->toEnd) lseek(opened.fd, 0, SEEK_END);
+        if (rule->toEnd && lseek(opened.fd, 0, SEEK_END) < 0) {
+            const int err = errno;
+            ::close(opened.fd);
+            return errnoToFileError(err);
+        }
         for (auto& slot : impl_->table) {
             if (slot.handle != kInvalidHandle) continue;
             slot.handle = opened.fd;
             slot.description = routine + " , " + rule->mode + " , " + name;
+            slot.routine = routine;
+            slot.name = name;
             break;
         }
         ++impl_->openCount;
@@ -102,17 +108,24 @@ FileHandle Files::Open_File(const std::string& routine, const std::string& name,
     return handle;
 }
 
-void Files::Close_File(FileHandle handle) {
-    if (handle == kInvalidHandle) return;
+bool Files::Close_File(FileHandle handle) {
+    if (handle == kInvalidHandle) return true;
     std::lock_guard guard(impl_->tableLock);
     for (auto& slot : impl_->table) {
         if (slot.handle != handle) continue;
-        slot.handle = kInvalidHandle;
-        slot.description.clear();
+        const std::string routine = std::move(slot.routine);
+        const std::string name = std::move(slot.name);
+        slot = Impl::Slot{};
         --impl_->openCount;
-        ::close(handle);
-        return;
+        // The descriptor is released even when close fails (EINTR included), so it is
+        // never closed twice; what the failure says is that written data may be lost.
+        if (::close(handle) == 0) return true;
+        const int err = errno;
+        if (err == EINTR) return true;
+        Log_File_Access_Error(errnoToFileError(err), name, kOpWriteFile, routine, false);
+        return false;
     }
+    return true;
 }
 
 bool Files::Write_To_File(const std::string& routine, const void* buffer, size_t size, size_t count,
@@ -179,7 +192,20 @@ int64_t Files::Get_File_Length(FileHandle handle) {
     return st.st_size;
 }
 
-bool Files::Flush_File(FileHandle handle) { return fsync(handle) == 0; }
+bool Files::Flush_File(FileHandle handle) {
+    if (fsync(handle) == 0) return true;
+    const int err = errno;
+    std::lock_guard guard(impl_->tableLock);
+    std::string name = kNoFileInfo, routine;
+    for (const auto& slot : impl_->table) {
+        if (slot.handle != handle) continue;
+        name = slot.name;
+        routine = slot.routine;
+        break;
+    }
+    Log_File_Access_Error(errnoToFileError(err), name, kOpWriteFile, routine, false);
+    return false;
+}
 
 void Files::Log_File_Access_Error(int code, const std::string& fileName, int operation, const std::string& routine,
                                   bool quiet) {

@@ -45,7 +45,9 @@ public:
     bool File_Exists(const std::string& routine, const std::string& name);
     // mode: "rb", "r+b", "w+b" or "a+b".
     FileHandle Open_File(const std::string& routine, const std::string& name, const char* mode);
-    void Close_File(FileHandle handle);
+    // False when the system reports a failure on closing (written data may be lost); that
+    // is logged as a write failure of the file under the routine that opened it.
+    bool Close_File(FileHandle handle);
     bool Write_To_File(const std::string& routine, const void* buffer, size_t size, size_t count, FileHandle handle);
     // True when the read succeeded with at least one byte; bytesRead (optional) tells how many.
     bool Read_From_File(const std::string& routine, void* buffer, size_t size, size_t count, FileHandle handle,
@@ -53,7 +55,9 @@ public:
     int64_t Seek_In_File(FileHandle handle, int64_t offset, SeekOrigin origin);
     bool Is_End_Of_File(FileHandle handle);
     int64_t Get_File_Length(FileHandle handle);
-    // Flushes written data to the disk (used before a source is deleted).
+    // Flushes written data to the disk (used before a source is deleted or a file replaces
+    // another). A failure is logged as a write failure of the file under the routine that
+    // opened it.
     bool Flush_File(FileHandle handle);
     bool Move_File(const std::string& source, const std::string& target, const std::string& routine, bool quiet);
     bool Copy_File(const std::string& source, const std::string& target, const std::string& routine, bool quiet);

@@ -16,6 +16,8 @@ struct Files::Impl {
     struct Slot {
         FileHandle handle = kInvalidHandle;
         std::string description;
+        std::string routine; // the opener, named again when a flush or close of the file fails
+        std::string name;
     };
 
     mutable std::recursive_mutex tableLock;

@@ -61,8 +61,9 @@ int moveOnce(const std::string& source, const std::string& target) {
         to.emplace(target, true);
         if (to->code() != 0) return to->code();
     }
-    // Write-through: the data is on the disk before the name points at it.
-    if (from.fd() >= 0 && S_ISREG(sourceStat.st_mode)) fsync(from.fd());
+    // Write-through: the data is on the disk before the name points at it. A file whose
+    // data cannot be forced there is not moved, so its old name still marks it unfinished.
+    if (from.fd() >= 0 && S_ISREG(sourceStat.st_mode) && fsync(from.fd()) != 0) return errnoToFileError(errno);
     if (std::rename(source.c_str(), target.c_str()) == 0) {
         flushParentDirectory(target);
         return 0;
