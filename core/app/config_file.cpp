@@ -118,11 +118,17 @@ ConfigDecodeResult decodeHostConfig(std::span<const uint8_t> bytes, HostConfig& 
 bool saveConfig(Files& files, const WorkDirs& dirs, const HostConfig& config) {
     if (!textsFit(config)) return false;
     const std::vector<uint8_t> bytes = encodeHostConfig(config);
-    const FileHandle handle = files.Open_File(kSaveConfigRoutine, configPath(dirs), "w+b");
+    const std::string temporary = dirs.config + kConfigTempFileName;
+    const FileHandle handle = files.Open_File(kSaveConfigRoutine, temporary, "w+b");
     if (handle == kInvalidHandle) return false;
-    const bool written = files.Write_To_File(kSaveConfigRoutine, bytes.data(), 1, bytes.size(), handle);
-    files.Close_File(handle);
-    return written;
+    const bool written = files.Write_To_File(kSaveConfigRoutine, bytes.data(), 1, bytes.size(), handle) &&
+                         files.Flush_File(handle);
+    const bool closed = files.Close_File(handle);
+    // A rename replaces the old file in one step: until then it is untouched, afterwards
+    // the new one is complete on the disk.
+    if (written && closed && files.Move_File(temporary, configPath(dirs), kSaveConfigRoutine, false)) return true;
+    files.Delete_File(kSaveConfigRoutine, temporary);
+    return false;
 }
 
 ConfigLoadResult loadConfig(Files& files, const WorkDirs& dirs, HostConfig& config) {

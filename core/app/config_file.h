@@ -33,8 +33,13 @@ struct ConfigDecodeResult {
 // rest are not read).
 ConfigDecodeResult decodeHostConfig(std::span<const uint8_t> bytes, HostConfig& config);
 
-// Files::Save_Config: writes CONFIG/KALTO.CFG ("w+b"). Refuses, without touching the
-// file, settings holding a text that loading would refuse. Failures are in the error log.
+// The new settings are written here first, beside the file they replace.
+constexpr const char* kConfigTempFileName = "KALTO.CFG.TMP";
+
+// Files::Save_Config: writes the settings to CONFIG/KALTO.CFG.TMP ("w+b"), forces them to
+// the disk and moves that file over CONFIG/KALTO.CFG, so that a crash or a failed write
+// during a save leaves the old file whole. Refuses, without touching the file, settings
+// holding a text that loading would refuse. Failures are in the error log.
 bool saveConfig(Files& files, const WorkDirs& dirs, const HostConfig& config);
 
 struct ConfigLoadResult {

@@ -1,5 +1,9 @@
+#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "app/config_file.h"
 #include "fileio/files_fixture.h"
 
@@ -253,7 +257,76 @@ TEST_F(ConfigFileTest, TextThatLoadingWouldRefuseIsNotSaved) {
 TEST_F(ConfigFileTest, FailedSaveIsLoggedUnderItsRoutine) {
     WorkDirs missing = WorkDirs::below(dir / "gone");
     EXPECT_FALSE(saveConfig(files, missing, sampleConfig()));
-    EXPECT_NE(log().find("File: " + missing.config + "KALTO.CFG\r\nCreateFile Error Message (Code=3): "
+    EXPECT_NE(log().find("File: " + missing.config + "KALTO.CFG.TMP\r\nCreateFile Error Message (Code=3): "
                          "The system cannot find the path specified.\r\nRoutine: Files --> Files::Save_Config\r\n"),
               std::string::npos);
+}
+
+namespace {
+// Runs a save in a child process whose files may grow to `limit` bytes. With the
+// default action for SIGXFSZ the write beyond the limit kills the child in the middle of
+// the save, as a crash or a power cut would; with the signal ignored the write fails.
+// Returns the wait status; a child that survives exits 0 when the save reported failure.
+int saveInChildLimitedTo(Files& files, const WorkDirs& dirs, const HostConfig& config, rlim_t limit,
+                         bool killedByTheLimit) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!killedByTheLimit) std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(2);
+        _exit(saveConfig(files, dirs, config) ? 1 : 0);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+HostConfig longerConfig() {
+    HostConfig c = sampleConfig();
+    c.stationLocation = std::string(600, 'L');
+    return c;
+}
+} // namespace
+
+TEST_F(ConfigFileTest, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
+    ASSERT_TRUE(saveConfig(files, dirs, longerConfig()));
+    ASSERT_TRUE(saveConfig(files, dirs, sampleConfig()));
+    const std::string bytes = readAll(dirs.config + "KALTO.CFG");
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), kSampleBytes);
+    EXPECT_FALSE(pathExists(dirs.config + "KALTO.CFG.TMP"));
+    EXPECT_EQ(files.openFileCount(), 0);
+    EXPECT_FALSE(logExists());
+}
+
+TEST_F(ConfigFileTest, CrashHalfwayThroughASaveLeavesTheOldFileWholeAndLoadable) {
+    ASSERT_TRUE(saveConfig(files, dirs, sampleConfig()));
+    const size_t half = encodeHostConfig(longerConfig()).size() / 2;
+    const int status = saveInChildLimitedTo(files, dirs, longerConfig(), half, true);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    // The child died with half of the new settings written.
+    EXPECT_EQ(readAll(dirs.config + "KALTO.CFG.TMP").size(), half);
+    const std::string bytes = readAll(dirs.config + "KALTO.CFG");
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), kSampleBytes);
+    HostConfig loaded = HostConfig::defaultsFor(dirs.working);
+    EXPECT_TRUE(loadConfig(files, dirs, loaded).fields.complete());
+    expectSame(loaded, sampleConfig());
+    // The next save overwrites the leftover and completes.
+    ASSERT_TRUE(saveConfig(files, dirs, longerConfig()));
+    HostConfig again = HostConfig::defaultsFor(dirs.working);
+    loadConfig(files, dirs, again);
+    expectSame(again, longerConfig());
+    EXPECT_FALSE(pathExists(dirs.config + "KALTO.CFG.TMP"));
+}
+
+TEST_F(ConfigFileTest, FailedWriteDuringASaveKeepsTheOldFileAndRemovesTheTemporaryOne) {
+    ASSERT_TRUE(saveConfig(files, dirs, sampleConfig()));
+    const size_t half = encodeHostConfig(longerConfig()).size() / 2;
+    const int status = saveInChildLimitedTo(files, dirs, longerConfig(), half, false);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0); // the save reported its failure
+    EXPECT_FALSE(pathExists(dirs.config + "KALTO.CFG.TMP"));
+    const std::string bytes = readAll(dirs.config + "KALTO.CFG");
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), kSampleBytes);
+    EXPECT_NE(log().find("WriteFile Error Message (Code=223): "), std::string::npos);
 }
