@@ -193,7 +193,12 @@ private slots:
         for (const EntryField& f : entryFields()) {
             rows << f.control;
             QCOMPARE(d.findChildren<QLineEdit*>(f.control).size(), 1);
-            QCOMPARE(labelled(control<QLineEdit>(d, f.control)), QString(f.label));
+            auto* edit = control<QLineEdit>(d, f.control);
+            QCOMPARE(labelled(edit), QString(f.label));
+            QCOMPARE(edit->isReadOnly(), f.input == EntryInput::Shown);
+            QCOMPARE(edit->inputMask().isEmpty(), f.input != EntryInput::SixDigits);
+            if (f.input != EntryInput::SixDigits) // a mask sets its own length
+                QCOMPARE(edit->maxLength(), f.input == EntryInput::Filename ? 255 : 32767);
         }
         for (const CheckField& f : checkFields()) {
             rows << f.control;
