@@ -5,6 +5,7 @@
 #include "common/cformat.h"
 #include "common/cp1252.h"
 #include "measdef/editor_definition.h"
+#include "measdef/editor_fields.h"
 #include "measdef/file_bytes.h"
 #include "measdef/mbf_codec.h"
 #include "measdef/mdf_file.h"
@@ -93,7 +94,7 @@ LoadBatchResult loadBatch(Files& files, DefinitionEditorState& state, const std:
     }
     state.batch = std::move(list);
     state.batchRepetitionFactor = *decoded.contents.repetitionFactor;
-    state.batchRepetitionText = cformat("  %d", state.batchRepetitionFactor);
+    state.batchRepetitionText = cformat(entryFormat(state, state.batchRepetitionText), state.batchRepetitionFactor);
     state.batchFileName = fileNameOf(path);
     return {1, {}};
 }
