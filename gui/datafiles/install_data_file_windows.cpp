@@ -30,7 +30,7 @@ void installDataFileWindows(TForm1& form) {
     TBackThreads& pool = backThreads();
     auto* panel = new DataFilePanel(&form);
     form.addMonitorPanel(panel, kPanelRow, 0, 1, 1);
-    auto* concat = new TConcatFil(files(), pool, &form);
+    auto* concat = new TConcatFil(files(), pool, form.uiBridge(), &form);
     auto* fileList = new TSelFileList(pool, &form);
     auto* dataDir = new TDefDatDir(form.config(), pool, &form);
 

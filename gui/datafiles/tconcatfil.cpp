@@ -1,6 +1,5 @@
 #include "gui/datafiles/tconcatfil.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -9,8 +8,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
+#include <pthread.h>
 #include "common/operator_message.h"
+#include "common/ui_bridge.h"
 #include "datafiles/concatenation.h"
 #include "gui/app/tokmess.h"
 #include "gui/app/tyesnodialog.h"
@@ -28,8 +30,8 @@ constexpr const char* kTypeFilter =
 constexpr const char* kSuccess = "Concatenated file successfully stored to disk!| |File Storage";
 } // namespace
 
-TConcatFil::TConcatFil(Files& files, TBackThreads& pool, QWidget* parent)
-    : QDialog(parent), files_(files), pool_(pool), tree_(new DirectoryTree(this)), filter_(new QComboBox(this)),
+TConcatFil::TConcatFil(Files& files, TBackThreads& pool, UiBridge& ui, QWidget* parent)
+    : QDialog(parent), files_(files), pool_(pool), bridge_(ui), tree_(new DirectoryTree(this)), filter_(new QComboBox(this)),
       list_(new QListWidget(this)), deleteHourly_(new QCheckBox("Delete hourly files", this)),
       subDirs_(new QCheckBox("Concat Dir. (incl. Sub-Dirs)", this)), progress_(new QProgressBar(this)),
       kind_(new QLabel(this)), generate_(new QPushButton("Generate Concatenated File", this)),
@@ -80,6 +82,9 @@ TConcatFil::~TConcatFil() {
     // The run's last calls are posted to this window; it ends before the window goes.
     run_->terminate();
     run_->wait();
+    // The join never waits for this thread, so it can be waited for here; its display
+    // steps that are still queued find the window gone and do nothing.
+    if (join_.joinable()) join_.join();
 }
 
 // The first showing opens the data directory.
@@ -100,6 +105,7 @@ void TConcatFil::refreshFiles() {
 }
 
 void TConcatFil::Button1Click() {
+    if (joinRunning_) return;
     const QString target = chooseTarget ? chooseTarget() : QString();
     if (target.isEmpty()) return;
     std::vector<std::string> selected;
@@ -107,13 +113,31 @@ void TConcatFil::Button1Click() {
         if (list_->item(row)->isSelected()) selected.push_back((directory_ + list_->item(row)->text()).toLocal8Bit().toStdString());
     progress_->setMaximum(int(selected.size()));
     progress_->setValue(0);
-    const std::string message = generateConcatenatedFile(files_, target.toLocal8Bit().toStdString(), selected, [this](int done) {
-        progress_->setValue(done);
-        QApplication::processEvents();
+    joinRunning_ = true;
+    generate_->setEnabled(false);
+    if (join_.joinable()) join_.join(); // the previous join, whose message has been shown
+    join_ = std::thread([this, self = QPointer<TConcatFil>(this), target = target.toLocal8Bit().toStdString(),
+                         selected = std::move(selected)] {
+        pthread_setname_np(pthread_self(), "ConcatJoin");
+        const std::string message = generateConcatenatedFile(files_, target, selected, [&](int done) {
+            bridge_.post([self, done] {
+                if (self) self->progress_->setValue(done);
+            });
+        });
+        bridge_.post([self, message] {
+            if (self) self->joinDone(message);
+        });
     });
+}
+
+void TConcatFil::joinDone(const std::string& message) {
+    join_.join(); // its last act was to post this step
+    joinRunning_ = false;
+    generate_->setEnabled(true);
     if (message != kSuccess) lastError_ = QString::fromStdString(splitOperatorMessage(message).line1);
     TOKMess::PMess(QString::fromStdString(message), this);
     refreshFiles();
+    emit joinFinished();
 }
 
 void TConcatFil::DailyButClick() {

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "datafiles/test_support.h"
 #include "fileio/files.h"
 #include "gui/app/modal_answers.h"
+#include "gui/app/qt_ui_bridge.h"
 #include "gui/app/tform1.h"
 #include "gui/datafiles/data_file_panel.h"
 #include "gui/datafiles/directory_tree.h"
@@ -116,14 +118,22 @@ private slots:
         test::FileImage hkd;
         hkd.kind = DataFileKind::HKD;
         hkd.write(scratch_->path() + "c.HKD");
-        TConcatFil dialog(*files_, *pool_);
+        TConcatFil dialog(*files_, *pool_, bridge_);
         QCOMPARE(dialog.windowTitle(), QString("Concatenate Data Files"));
         QCOMPARE(dialog.typeFilter()->count(), 6);
         dialog.showDirectory(dir_);
         QCOMPARE(dialog.fileList()->count(), 2); // "*.BRT" first
         selectRows(dialog.fileList(), {"a.BRT", "b.BRT"});
         dialog.chooseTarget = [this] { return dir_ + "joined"; };
+        QSignalSpy finished(&dialog, &TConcatFil::joinFinished);
         dialog.Button1Click();
+        // The join runs beside the window, which refuses a second one meanwhile.
+        QVERIFY(dialog.joinRunning());
+        QVERIFY(!dialog.generateButton()->isEnabled());
+        QVERIFY(messages_.isEmpty());
+        QVERIFY(finished.wait(20000));
+        QVERIFY(!dialog.joinRunning());
+        QVERIFY(dialog.generateButton()->isEnabled());
         QCOMPARE(messages_, QStringList{"Concatenated file successfully stored to disk!| |File Storage"});
         QCOMPARE(test::readBytes(scratch_->path() + "joined.BRT").size(), size_t(24 + 5 * 20));
         QCOMPARE(dialog.progress()->value(), 2);
@@ -131,17 +141,38 @@ private slots:
         dialog.typeFilter()->setCurrentIndex(5); // all files
         selectRows(dialog.fileList(), {"a.BRT", "c.HKD"});
         dialog.Button1Click();
+        QVERIFY(finished.wait(20000));
         QCOMPARE(messages_.last(), QString("File types do not match!|Concatenation aborted.|File Type Mismatch"));
+        QCOMPARE(dialog.lastMergeError(), QString("File types do not match!"));
         dialog.chooseTarget = [] { return QString(); }; // cancelled: nothing happens
         dialog.Button1Click();
+        QVERIFY(!dialog.joinRunning());
         QCOMPARE(messages_.size(), 2);
+        QCOMPARE(finished.count(), 2);
+    }
+
+    void concatenationWindowClosedDuringAJoinLeavesTheTargetWhole() {
+        test::hourlyBrt(100, 2, {22.0f}).write(scratch_->path() + "a.BRT");
+        test::hourlyBrt(200, 3, {22.0f}).write(scratch_->path() + "b.BRT");
+        {
+            TConcatFil dialog(*files_, *pool_, bridge_);
+            dialog.showDirectory(dir_);
+            selectRows(dialog.fileList(), {"a.BRT", "b.BRT"});
+            dialog.chooseTarget = [this] { return dir_ + "joined"; };
+            dialog.Button1Click();
+            QVERIFY(dialog.joinRunning());
+        } // waits for the join
+        QCOMPARE(test::readBytes(scratch_->path() + "joined.BRT").size(), size_t(24 + 5 * 20));
+        // The display steps still queued find the window gone.
+        QCoreApplication::sendPostedEvents(&bridge_);
+        QVERIFY(messages_.isEmpty());
     }
 
     void dailyRunJoinsAndDeletes() {
         for (int h = 0; h < 24; ++h)
             test::hourlyBrt(test::stamp(2024, 5, 6, h), 2, {22.0f})
                 .write(scratch_->path() + QString("240506%1.BRT").arg(h, 2, 10, QChar('0')).toStdString());
-        TConcatFil dialog(*files_, *pool_);
+        TConcatFil dialog(*files_, *pool_, bridge_);
         dialog.show();
         dialog.showDirectory(dir_);
         dialog.deleteHourly()->setChecked(true);
@@ -179,7 +210,7 @@ private slots:
         DataFileSettings s = pool_->settings();
         s.dataDirectory = scratch_->path() + "DATA/";
         pool_->setSettings(s);
-        TConcatFil concat(*files_, *pool_);
+        TConcatFil concat(*files_, *pool_, bridge_);
         TSelFileList list(*pool_);
         concat.show();
         list.show();
@@ -218,6 +249,7 @@ private:
     std::unique_ptr<Files> files_;
     std::unique_ptr<FixedClock> clock_;
     std::unique_ptr<TBackThreads> pool_;
+    QtUiBridge bridge_;
     QStringList messages_;
     QString dir_;
 };
