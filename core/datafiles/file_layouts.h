@@ -134,8 +134,8 @@ FieldPlace placeOf(const DataFileLayout& layout, RecordFieldId id, uint32_t n);
 uint32_t subSamplesPerRecord(const DataFileLayout& layout);
 
 // The brightness temperatures that the header's running extremes cover (BRT
-// Temperatures, TRK SubSamples); nullptr for the kinds without extremes of their own
-// records' values (HKD) or without host-kept extremes (IWV, LIW).
+// Temperatures, TRK SubSamples); nullptr for HKD, which has no extremes, and for IWV and
+// LIW, whose extremes come from the radiometer.
 const RecordField* extremesFieldOf(const DataFileLayout& layout);
 
 // The values one live sample hands to the temporary file for a record of a host-written
