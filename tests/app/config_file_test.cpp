@@ -271,7 +271,7 @@ int saveInChildLimitedTo(Files& files, const WorkDirs& dirs, const HostConfig& c
                          bool killedByTheLimit) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (!killedByTheLimit) std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, killedByTheLimit ? SIG_DFL : SIG_IGN);
         const rlimit r{limit, limit};
         if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(2);
         _exit(saveConfig(files, dirs, config) ? 1 : 0);
