@@ -5,7 +5,7 @@
 #include "link/channel_model.h"
 #include "link/command_codes.h"
 #include "link/ethernet_com.h"
-#include "link/mode_text.h"
+#include "link/mode_table.h"
 
 namespace kalto {
 

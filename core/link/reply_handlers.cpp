@@ -167,7 +167,7 @@ void measurementData(EthernetCom& com, const Reply& reply) {
     showStatusStep(com, false, alarm);
 }
 
-void batchTransferred(EthernetCom& com, const Reply&) { com.operatingMode().set(1); }
+void batchTransferred(EthernetCom& com, const Reply&) { com.operatingMode().set(kModeMeasurement); }
 
 void absoluteCalibrationStatus(EthernetCom& com, const Reply& reply) {
     if (std::get<AbsoluteCalibrationStatusReply>(reply).phase == 6) com.Queue_Command(SEND_ABSCAL_RES);

@@ -11,7 +11,7 @@
 #include "gui/link/tserconf.h"
 #include "link/channel_model.h"
 #include "link/ethernet_com.h"
-#include "link/mode_text.h"
+#include "link/mode_table.h"
 #include "link/status_report.h"
 
 namespace kalto {

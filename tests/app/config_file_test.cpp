@@ -92,9 +92,9 @@ const std::vector<uint8_t> kSampleBytes = {
 };
 
 std::vector<uint8_t> counted(const std::string& text, int32_t length) {
-    std::vector<uint8_t> out(4);
+    std::vector<uint8_t> out(4 + text.size());
     std::memcpy(out.data(), &length, 4);
-    out.insert(out.end(), text.begin(), text.end());
+    std::copy(text.begin(), text.end(), out.begin() + 4);
     return out;
 }
 

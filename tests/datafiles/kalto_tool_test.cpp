@@ -38,8 +38,10 @@ protected:
 TEST_F(KaltoToolDataFiles, Info) {
     hourlyBrt(test::stamp(2024, 5, 6, 7, 8, 9), 2, {22.0f, 31.0f}).write(dir / "x.BRT");
     test::writeBytes(dir / "y.BRT", {1, 2, 3, 4, 5});
+    EXPECT_EQ(tool(dir.path(), "info x.BRT").status, 0);
+    // An unknown or inconsistent file among them fails the run, after every report.
     const ToolRun r = tool(dir.path(), "info x.BRT y.BRT");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
               "File: x.BRT\nKind: BRT\nSamples: 2\nFrequencies: 2\nConsistent: yes\n"
               "First: 2024-05-06 07:08:09\nLast: 2024-05-06 07:08:10\n\n"

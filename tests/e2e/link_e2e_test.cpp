@@ -117,7 +117,7 @@ TEST(LinkE2E, StatusOfTheDefaultInstrument) {
     EXPECT_EQ(run.lines.at("Receiver 1 stability").back(), 'K');
     EXPECT_EQ(run.lines.at("Pressure").substr(run.lines.at("Pressure").size() - 4), " hPa");
     EXPECT_EQ(run.lines.at("Disk space"), "20000 MB");
-    EXPECT_EQ(run.lines.at("Mode"), "Mode: STANDBY");
+    EXPECT_EQ(run.lines.at("Mode"), "STANDBY");
     EXPECT_EQ(sim.stop(SIGTERM), 0);
 }
 
@@ -178,9 +178,11 @@ TEST(LinkE2E, OccupiedRadiometerNamesTheOtherClient) {
     ASSERT_NE(sim.port(), 0);
     const ToolRun run = statusOf(sim);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("Connection to radiometer is already occupied by another client IP: 10.0.0.5|"),
+    // Operator messages reach the terminal as lines, without their "|" separators.
+    EXPECT_NE(run.err.find("Connection to radiometer is already occupied by another client IP: 10.0.0.5\n"),
               std::string::npos)
         << run.err;
+    EXPECT_EQ(run.err.find('|'), std::string::npos) << run.err;
 }
 
 TEST(LinkE2E, LowDiskRaisesTheAlarm) {
@@ -189,7 +191,7 @@ TEST(LinkE2E, LowDiskRaisesTheAlarm) {
     const ToolRun run = statusOf(sim);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.lines.at("Disk space"), "40 MB");
-    EXPECT_NE(run.err.find("Remaining radiometer disk space below 50 MB!!|"), std::string::npos);
+    EXPECT_NE(run.err.find("Remaining radiometer disk space below 50 MB!!\n"), std::string::npos) << run.err;
 }
 
 // Keeps the last connection text of each exchange.

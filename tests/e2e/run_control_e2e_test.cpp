@@ -13,7 +13,7 @@
 #include "measdef/control/batch_transcription.h"
 #include "measdef/control/measurement_control.h"
 #include "measdef/control/mode_display.h"
-#include "measdef/control/mode_table.h"
+#include "link/mode_table.h"
 #include "run_e2e_support.h"
 #include "sim_process.h"
 

@@ -4,7 +4,7 @@
 #include "link/clock_sync.h"
 #include "link/command_codes.h"
 #include "link/ethernet_com.h"
-#include "link/mode_text.h"
+#include "link/mode_table.h"
 #include "link/password_checksum.h"
 #include "link/poll.h"
 #include "link/reply_handlers.h"

@@ -38,6 +38,8 @@ int runInfo(const CommandContext& context) {
         if (s.kind == DataFileKind::BRT || s.kind == DataFileKind::TRK || s.kind == DataFileKind::HKD)
             std::printf("Frequencies: %u\n", s.frequencyCount);
         std::printf("Consistent: %s\n", s.consistent ? "yes" : "no");
+        // Scripts catch unknown and damaged files by the exit status.
+        if (s.kind == DataFileKind::Unknown || !s.consistent) status = 1;
         if (s.consistent) {
             printTime("First", s.first);
             printTime("Last", s.last);

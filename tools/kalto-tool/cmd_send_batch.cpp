@@ -1,14 +1,12 @@
 // kalto-tool send-batch: sends an MBF or a single MDF to the radiometer as the send
 // window does, then polls the measurement as the main window does and stores its data
-// files with the live storage. kalto-tool example-batch: the example definitions.
+// files through the measurement session. kalto-tool example-batch: the example definitions.
 #include <signal.h>
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,27 +14,18 @@
 #include "app/host_config.h"
 #include "app/work_dirs.h"
 #include "command.h"
+#include "operator_text.h"
 #include "radiometer_target.h"
 #include "common/cp1252.h"
-#include "common/ipv4.h"
-#include "common/leading_number.h"
 #include "common/operator_message.h"
 #include "datafiles/dir_listing.h"
-#include "datafiles/storage/live_storage.h"
-#include "datafiles/storage/storage_lock.h"
 #include "fileio/files.h"
-#include "link/command_codes.h"
 #include "link/connection_procedure.h"
 #include "link/ethernet_com.h"
-#include "link/host_address.h"
 #include "link/password_checksum.h"
-#include "measdef/control/batch_transcription.h"
 #include "measdef/control/example_definitions.h"
-#include "measdef/control/measurement_control.h"
 #include "measdef/control/measurement_info_texts.h"
-#include "measdef/control/measurement_recorder.h"
-#include "measdef/control/mode_display.h"
-#include "measdef/control/mode_table.h"
+#include "measdef/control/measurement_session.h"
 #include "measdef/control/send_window.h"
 
 namespace kalto::tool {
@@ -62,19 +51,14 @@ void catchStopSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-void printLine(const std::string& text, FILE* out = stdout) {
-    static std::mutex printing;
-    std::lock_guard lock(printing);
-    std::fprintf(out, "%s\n", text.c_str());
-    std::fflush(out);
-}
+void printLine(const std::string& text) { printMessage(text, stdout); }
 
 // The operator messages of the link go to stderr; a failed exchange arms the retry.
 class ToolDisplay final : public LinkDisplay {
 public:
-    void showMessage(const std::string& text) override { printLine(firstLine(text), stderr); }
-    void showAlert(const std::string& text) override { printLine(firstLine(text), stderr); }
-    void showWrongPassword() override { printLine("Your user password is not correct!", stderr); }
+    void showMessage(const std::string& text) override { printMessage(text); }
+    void showAlert(const std::string& text) override { printMessage(text); }
+    void showWrongPassword() override { printMessage("Your user password is not correct!"); }
     void startRepeatTimer() override {
         std::lock_guard lock(mutex_);
         retryAt_ = std::chrono::steady_clock::now() + kRepeatAfter;
@@ -87,12 +71,45 @@ public:
     }
 
 private:
-    static std::string firstLine(const std::string& text) {
-        const auto bar = text.find('|');
-        return bar == std::string::npos ? text : text.substr(0, bar);
-    }
     std::mutex mutex_;
     std::optional<std::chrono::steady_clock::time_point> retryAt_;
+};
+
+// What the session reports, printed; the main loop reads the outcome.
+class SessionPrinter final : public MeasurementSession::Listener {
+public:
+    void transferAccepted() override { printLine(kBatchTransferred); }
+    void transferFailed(const std::string& message) override {
+        printMessage(message);
+        failed_ = true;
+    }
+    void accessRefused(ExchangeFailure why) override {
+        printMessage(why == ExchangeFailure::WrongPassword ? "The radiometer refused the user password."
+                                                           : "Another client holds the radiometer.");
+        failed_ = true;
+    }
+    void newFiles(const MeasurementInformation& info) override {
+        const MeasurementInfoTexts t = measurementInfoTexts(info);
+        std::string names;
+        for (const std::string& n : t.mdfList) names += (names.empty() ? "" : ", ") + n;
+        printLine("Measurement: " + t.currentMdf + ", repetition " + t.repetition + ", duration " + t.duration +
+                  ", files " + t.fileName);
+        printLine("MDFs: " + names);
+    }
+    void stored(const StoredFile& file) override { printLine((file.recovered ? "Recovered: " : "Stored: ") + file.path); }
+    void storageMessage(const std::string& message) override { printMessage(message); }
+    void measurementFinished() override {
+        printLine("Measurement finished!");
+        finished_ = true;
+    }
+    void leftOut(const std::string& entry) override { printMessage("Not transferred: " + entry); }
+
+    bool failed() const { return failed_; }
+    bool finished() const { return finished_; }
+
+private:
+    std::atomic<bool> failed_{false};
+    std::atomic<bool> finished_{false};
 };
 
 struct Options {
@@ -122,33 +139,18 @@ StorageSettings storageSettings(const WorkDirs& dirs, const HostConfig& config) 
     return s;
 }
 
-// What the "Measurement" group would show at a new-file notice.
-void printInformation(const MeasurementInformation& info) {
-    const MeasurementInfoTexts t = measurementInfoTexts(info);
-    std::string names;
-    for (const std::string& n : t.mdfList) names += (names.empty() ? "" : ", ") + n;
-    printLine("Measurement: " + t.currentMdf + ", repetition " + t.repetition + ", duration " + t.duration +
-              ", files " + t.fileName);
-    printLine("MDFs: " + names);
-}
-
-// Everything the reply listeners and the main loop share; the listeners run on the LAN
-// thread, the loop on the main thread, one at a time under `mutex`.
-struct Run {
-    std::mutex mutex;
-    LiveStorage* storage = nullptr;
-    MeasurementRecorder* recorder = nullptr;
-    ModeDisplay display;
-    bool transferred = false;
-    bool finished = false;
-
-    void showMode(uint8_t mode) {
-        if (!display.step(mode, {}).measurementFinished) return;
-        printLine("Measurement finished!");
-        storage->Close_Data_Files();
-        finished = true;
+// Runs the measurement timer until the measurement ends (with --until-finished), a
+// signal stops the tool, or the radiometer refuses the batch or this host.
+void poll(EthernetCom& com, MeasurementSession& session, ToolDisplay& display, const SessionPrinter& printer,
+          bool untilFinished) {
+    auto nextPoll = std::chrono::steady_clock::now();
+    while (!stopRequested && !printer.failed() && !(untilFinished && printer.finished())) {
+        if (display.retryDue()) com.Queue_Retry_Command();
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextPoll) nextPoll = now + std::chrono::milliseconds(session.pollTick().value_or(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-};
+}
 
 int runSendBatch(const CommandContext& context) {
     Options options;
@@ -173,33 +175,16 @@ int runSendBatch(const CommandContext& context) {
     HeldBatch held;
     const UseFileOutcome loaded = useBatchFile(files, options.file, held);
     if (!loaded.panelMessage.empty()) {
-        printLine(loaded.panelMessage, stderr);
+        printMessage(loaded.panelMessage);
         return 1;
     }
     for (size_t i = 0; i < held.batch.checkLines.size(); ++i)
         printLine((i < held.batch.contentNames.size() ? held.batch.contentNames[i] + " " : std::string()) +
                   held.batch.checkLines[i]);
     if (!loaded.sendNow) {
-        printLine(splitOperatorMessage(loaded.operatorMessage).line1, stderr);
+        printMessage(loaded.operatorMessage);
         return 1;
     }
-
-    StorageLock lock(dirs.temp);
-    if (!lock.held()) {
-        std::fprintf(stderr, "kalto-tool send-batch: another program stores live data in %s\n", dirs.temp.c_str());
-        return 1;
-    }
-    TempDataFiles temp(files, dirs.temp);
-    LiveStorage storage(files, temp);
-    storage.setSettings(storageSettings(dirs, config));
-    for (const RescuedFile& r : storage.Recover_Temp_Files()) printLine("Recovered: " + r.to);
-    storage.setStoredListener([](const StoredFile& f) { printLine("Stored: " + f.path); });
-    MeasurementRecorder recorder(files, storage);
-    recorder.setLogDirectory(dirs.log);
-
-    Run run;
-    run.storage = &storage;
-    run.recorder = &recorder;
 
     catchStopSignals();
     ToolDisplay display;
@@ -208,81 +193,41 @@ int runSendBatch(const CommandContext& context) {
     com.setRadiometerAddress(target.address, target.port);
     com.setUserPasswordChecksum(options.password.empty() ? 0 : networkPasswordChecksum(utf8ToCp1252(options.password)));
 
-    const PointingModel pointing = pointingModelOf(config);
-    com.setRequestPreparer(TRANSFER_MBF, [&](CommandArguments& args) {
-        const TransferPayload payload = buildTransferPayload(files, held, pointing);
-        for (const std::string& left : payload.leftOut) printLine("Not transferred: " + left, stderr);
-        args.batchTransfer = payload.bytes;
-    });
-    com.addReplyListener(TRANSFER_MBF, [&](uint8_t, const Reply&) {
-        std::lock_guard l(run.mutex);
-        storage.Batch_Transferred();
-        run.transferred = true;
-        run.showMode(kModeAfterTransfer);
-    });
-    com.addReplyListener(SEND_MEAS_DATA, [&](uint8_t, const Reply& reply) {
-        const auto* data = std::get_if<MeasurementDataReply>(&reply);
-        if (!data) return;
-        std::lock_guard l(run.mutex);
-        if (recorder.handle(*data).newFiles && recorder.information()) printInformation(*recorder.information());
-        run.showMode(data->status.operatingMode);
-    });
-    com.addReplyListener(GET_GROUP_INFO, [&](uint8_t, const Reply& reply) {
-        const auto* status = std::get_if<StatusBlock>(&reply);
-        if (!status) return;
-        std::lock_guard l(run.mutex);
-        run.showMode(status->operatingMode);
-    });
+    DirectUiBridge ui;
+    SessionPrinter printer;
+    MeasurementSession::Setup setup;
+    setup.storage = storageSettings(dirs, config);
+    setup.logDirectory = dirs.log;
+    MeasurementSession session(files, com, ui, printer, setup);
+    if (session.role() != MeasurementSession::Role::Storing) {
+        std::fprintf(stderr, "kalto-tool send-batch: %s\n", session.watchReason().c_str());
+        return 1;
+    }
+    session.recoverTemporaryFiles();
     com.Start_LAN_Client();
 
     ConnectionProcedure procedure(com);
     procedure.Start();
     procedure.waitUntilFinished(std::chrono::minutes(2));
+    int status = 0;
     if (!procedure.connected()) {
         std::fprintf(stderr, "kalto-tool send-batch: the radiometer does not answer\n");
-        com.Stop_LAN_Client();
-        return 1;
-    }
-    {
-        const ChannelModel model = com.snapshot().model;
-        const int n = std::clamp(model.receivers, 0, kMaxReceivers);
-        const auto frequencies = std::span(model.frequencies).first(size_t(n));
-        std::lock_guard l(run.mutex);
-        storage.setFrequencies(frequencies);
-        recorder.setChannels(n, frequencies);
-        StorageSettings s = storage.settings();
-        s.circular = model.circular;
-        storage.setSettings(s);
-        run.display.step(com.operatingMode().get(), {});
-    }
-
-    com.Queue_Command(TRANSFER_MBF);
-    // The measurement timer: the request and the interval of the mode table.
-    auto nextPoll = std::chrono::steady_clock::now();
-    while (!stopRequested) {
-        {
-            std::lock_guard l(run.mutex);
-            if (options.untilFinished && run.finished) break;
-        }
-        if (display.retryDue()) com.Queue_Retry_Command();
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= nextPoll) {
-            const ModeRow* row = findModeRow(com.operatingMode().get());
-            if (row && com.linkUp() && !com.clientBlocked()) com.Queue_Command(row->pollCommand);
-            nextPoll = now + std::chrono::milliseconds(row ? row->pollIntervalMs : 500);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        status = 1;
+    } else if (session.transfer(held, pointingModelOf(config)) != MeasurementSession::TransferRequest::Queued) {
+        printMessage("Not connected to radiometer!| |No Connection");
+        status = 1;
+    } else {
+        poll(com, session, display, printer, options.untilFinished);
+        if (printer.failed()) status = 1;
     }
 
     com.Stop_LAN_Client();
     while (com.workersRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    {
-        // Stopped by a signal, the measurement goes on on the radiometer; only the files
-        // of this host are finished.
-        std::lock_guard l(run.mutex);
-        storage.Close_Data_Files();
-    }
-    return 0;
+    // Stopped by a signal, the measurement goes on on the radiometer; only the files of
+    // this host are finished.
+    session.finishFiles();
+    session.flush();
+    return status;
 }
 
 int runExampleBatch(const CommandContext& context) {

@@ -7,6 +7,7 @@
 #include "app/config_file.h"
 #include "app/work_dirs.h"
 #include "command.h"
+#include "operator_text.h"
 #include "radiometer_target.h"
 #include "common/cp1252.h"
 #include "common/ipv4.h"
@@ -16,7 +17,7 @@
 #include "link/connection_procedure.h"
 #include "link/ethernet_com.h"
 #include "link/host_address.h"
-#include "link/mode_text.h"
+#include "link/mode_table.h"
 #include "link/password_checksum.h"
 #include "link/status_report.h"
 
@@ -81,7 +82,7 @@ TemperatureUnit configuredUnit(const std::string& workdir) {
 
 // Operator messages (warnings, alarms, refusals) go to standard error.
 void printMessages(const StatusLines& lines) {
-    for (const auto& message : lines.messages()) std::fprintf(stderr, "%s\n", message.c_str());
+    for (const auto& message : lines.messages()) printMessage(message);
 }
 
 int fail(const StatusLines& lines) {
@@ -127,7 +128,10 @@ int runStatus(const CommandContext& context) {
     if (state.statusReplies == before) return fail(lines);
 
     lines.followMode(state);
-    for (const auto& [label, text] : statusReport(state, configuredUnit(context.workdir), lines.mode()))
+    // The report labels the line itself: "Mode: STANDBY", not "Mode: Mode: STANDBY".
+    std::string mode = lines.mode();
+    if (mode.rfind("Mode: ", 0) == 0) mode.erase(0, 6);
+    for (const auto& [label, text] : statusReport(state, configuredUnit(context.workdir), mode))
         std::printf("%s: %s\n", label.c_str(), text.c_str());
     printMessages(lines);
     return 0;

@@ -19,6 +19,7 @@ struct StoredFile {
     DataFileKind kind = DataFileKind::Unknown;
     std::string path;      // the data file in the data directory
     std::string asciiPath; // its ASCII copy, empty when none was made
+    bool recovered = false; // samples a run left in the temporary directory
 };
 using StoredListener = std::function<void(const StoredFile&)>;
 

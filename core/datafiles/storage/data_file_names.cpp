@@ -54,6 +54,11 @@ std::string recoveredFileName(DataFileKind kind, int32_t firstRecordTime) {
            kindName(kind);
 }
 
+std::string resumedBaseName(int32_t firstSampleTime) {
+    const CalendarTime t = decodeTimestamp(firstSampleTime);
+    return cformat("RESUMED_%02d%02d%02d_%02d%02d%02d", t.year - 2000, t.month, t.day, t.hour, t.minute, t.second);
+}
+
 std::string numberedName(const std::string& name, int number) {
     const size_t dot = name.rfind('.');
     const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);

@@ -35,6 +35,11 @@ int parkedSequence(const std::string& parkedName);
 // finished, named after the time of their first record.
 std::string recoveredFileName(DataFileKind kind, int32_t firstRecordTime);
 
+// "RESUMED_<yymmdd_hhmmss>": the base name of files begun for samples that arrived
+// without a new-file notice naming them (the host joined a running measurement, or the
+// reply with the notice was lost), after the time of their first sample.
+std::string resumedBaseName(int32_t firstSampleTime);
+
 // `name` itself when `taken(name)` is false, otherwise the first of "<stem>_01.<ext>",
 // "<stem>_02.<ext>", ... that is free (the extension is the text after the last ".").
 template <class Taken> std::string unusedName(const std::string& name, Taken taken);

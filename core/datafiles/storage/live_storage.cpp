@@ -1,5 +1,6 @@
 #include "datafiles/storage/live_storage.h"
 
+#include "common/cformat.h"
 #include "datafiles/live/live_charts.h"
 
 namespace kalto {
@@ -35,10 +36,14 @@ const LiveStorage::KindState& LiveStorage::state(DataFileKind kind) const {
     return const_cast<LiveStorage*>(this)->state(kind);
 }
 
+void LiveStorage::report(const std::string& message) const {
+    if (error_) error_(message);
+}
+
 std::vector<RescuedFile> LiveStorage::Recover_Temp_Files() {
     auto rescued = rescueTemporaryDirectory(files_, kRoutine, settings_.dirs.temp, settings_.dirs.data);
     if (stored_)
-        for (const RescuedFile& r : rescued) stored_(StoredFile{r.kind, r.to, {}});
+        for (const RescuedFile& r : rescued) stored_(StoredFile{r.kind, r.to, {}, true});
     return rescued;
 }
 
@@ -47,7 +52,7 @@ void LiveStorage::Batch_Transferred() {
     std::vector<std::string> leftOver;
     for (const RescuedFile& r :
          rescueTemporaryDirectory(files_, kRoutine, settings_.dirs.temp, settings_.dirs.data, &leftOver))
-        if (stored_) stored_(StoredFile{r.kind, r.to, {}});
+        if (stored_) stored_(StoredFile{r.kind, r.to, {}, true});
     // The temporary directory is emptied as a whole only when nothing in it holds samples.
     if (leftOver.empty()) temp_.Delete_All_Temp_Files();
     else deleteTempFilesWithoutData(files_, kRoutine, settings_.dirs.temp);
@@ -63,6 +68,22 @@ void LiveStorage::New_File_Notice(const std::string& baseName, int32_t duration)
 void LiveStorage::finish(DataFileKind kind) {
     KindState& s = state(kind);
     if (!s.temporaryFile) return;
+    // Samples still waiting get one more chance to reach the file they belong to.
+    if (s.open && !s.waiting.empty()) store(kind, {});
+    if (!s.waiting.empty()) {
+        report(cformat("%zu %s samples could not be written before their file was finished.|"
+                       "See 'FileAccessErrors.LOG' file!|Storage Error",
+                       s.waiting.size(), kindName(kind)));
+        s.waiting.clear();
+    }
+    s.open = false;
+    // A file whose header never reached the disk holds no sample: nothing to store.
+    if (!s.headerWritten) {
+        const std::string temporary = settings_.dirs.temp + temporaryDataFileName(kind);
+        if (!inspectTempDataFile(files_, kRoutine, temporary).holdsData() && files_.File_Exists(kRoutine, temporary))
+            files_.Delete_File(kRoutine, temporary);
+        return;
+    }
     finisher_.finish(kind, s.finalName, settings_.dirs, settings_.autoAscii, settings_.circular, stored_);
 }
 
@@ -74,7 +95,16 @@ std::vector<float> LiveStorage::headerFrequencies(size_t n) const {
     return f;
 }
 
-void LiveStorage::startFile(DataFileKind kind, size_t n) {
+bool LiveStorage::createTemporaryFile(DataFileKind kind, size_t n) {
+    const std::vector<float> frequencies = headerFrequencies(n);
+    if (kind == DataFileKind::BRT) temp_.Generate_BRT_file(frequencies);
+    else if (kind == DataFileKind::TRK) temp_.Generate_TRK_File(frequencies);
+    else temp_.Generate_HKD_File(frequencies);
+    const std::string temporary = settings_.dirs.temp + temporaryDataFileName(kind);
+    return inspectTempDataFile(files_, kRoutine, temporary).kind == kind;
+}
+
+void LiveStorage::startFile(DataFileKind kind, size_t n, int32_t time) {
     finish(kind);
     KindState& s = state(kind);
     // A temporary file no run has finished (its flag was cleared, or its finish could
@@ -83,41 +113,96 @@ void LiveStorage::startFile(DataFileKind kind, size_t n) {
     const TempFileContent left = inspectTempDataFile(files_, kRoutine, temporary);
     if (left.holdsData()) finisher_.park(temporary, recoveredFileName(kind, left.firstTime), settings_.dirs, stored_);
 
-    const std::string plain = finalDataFileName(baseName_, kind, duration_, clock_.utcNow());
+    // Without a notice of this measurement naming it (the host joined a running
+    // measurement, or the reply with the notice was lost) the file is named after its
+    // first sample.
+    const bool named = !baseName_.empty();
+    const std::string base = named ? baseName_ : resumedBaseName(time);
+    const int32_t duration = named ? duration_ : kUnlimitedDuration;
+    const std::string plain = finalDataFileName(base, kind, duration, clock_.utcNow());
     s.repeats = plain == s.plainName ? s.repeats + 1 : 0;
     s.plainName = plain;
     s.finalName = s.repeats == 0 ? plain : numberedName(plain, s.repeats);
     s.temporaryFile = true;
     s.newFileRequest = false;
-    const std::vector<float> frequencies = headerFrequencies(n);
-    if (kind == DataFileKind::BRT) temp_.Generate_BRT_file(frequencies);
-    else if (kind == DataFileKind::TRK) temp_.Generate_TRK_File(frequencies);
-    else temp_.Generate_HKD_File(frequencies);
+    s.open = true;
+    s.receivers = n;
+    s.headerWritten = createTemporaryFile(kind, n);
+}
+
+bool LiveStorage::append(DataFileKind kind, const Sample& sample) {
+    KindState& s = state(kind);
+    // A file whose creation the disk refused is created again before its first sample.
+    if (!s.headerWritten && !(s.headerWritten = createTemporaryFile(kind, s.receivers))) return false;
+    if (kind == DataFileKind::BRT) return temp_.Add_Sample_To_BRT_File(sample.values, sample.time);
+    if (kind == DataFileKind::TRK)
+        return temp_.Add_Sample_To_TRK_File(sample.values, sample.time, sample.elevation, sample.azimuth);
+    return temp_.Add_Sample_To_HKD_File(sample.values, sample.time);
+}
+
+void LiveStorage::store(DataFileKind kind, Sample&& sample) {
+    KindState& s = state(kind);
+    const bool hasSample = !sample.values.empty();
+    if (hasSample) {
+        if (s.waiting.size() >= kMaxWaitingSamples) {
+            s.waiting.pop_front();
+            ++s.lost;
+        }
+        s.waiting.push_back(std::move(sample));
+    }
+    const size_t before = s.waiting.size();
+    while (!s.waiting.empty() && append(kind, s.waiting.front())) s.waiting.pop_front();
+    const std::string temporary = temporaryDataFileName(kind);
+    if (!s.waiting.empty()) {
+        if (!s.failing)
+            report(cformat("Samples could not be written to %s; they are kept in memory until the disk takes "
+                           "them.|See 'FileAccessErrors.LOG' file!|Storage Error",
+                           temporary.c_str()));
+        s.failing = true;
+    } else if (s.failing) {
+        s.failing = false;
+        report(cformat("%s takes samples again: %zu kept in memory were written.| |Storage", temporary.c_str(),
+                       before));
+    }
+    if (s.lost > 0) {
+        report(cformat("%zu %s samples were lost: more than %zu were waiting for the disk.| |Storage Error", s.lost,
+                       kindName(kind), kMaxWaitingSamples));
+        s.lost = 0;
+    }
+}
+
+void LiveStorage::feedCharts(DataFileKind kind, bool newFile, int32_t time, std::span<const float> values) {
+    if (charts_) {
+        if (kind == DataFileKind::BRT) charts_->addBrtSample(newFile, time, values);
+        else if (kind == DataFileKind::TRK) charts_->addTrkBlock(newFile, time, values);
+        else charts_->addHkdSample(newFile, time, values);
+    }
+    if (chartFeed_) chartFeed_(ChartSample{kind, newFile, time, std::vector<float>(values.begin(), values.end())});
 }
 
 void LiveStorage::Monitor_BRT(int32_t time, std::span<const float> values) {
-    const bool newFile = brt_.newFileRequest;
-    if (newFile) startFile(DataFileKind::BRT, receiversOf(DataFileKind::BRT, values.size()));
-    temp_.Add_Sample_To_BRT_File(values, time);
-    if (charts_) charts_->addBrtSample(newFile, time, values);
+    const bool newFile = brt_.newFileRequest || !brt_.open;
+    if (newFile) startFile(DataFileKind::BRT, receiversOf(DataFileKind::BRT, values.size()), time);
+    store(DataFileKind::BRT, Sample{time, {values.begin(), values.end()}});
+    feedCharts(DataFileKind::BRT, newFile, time, values);
 }
 
 void LiveStorage::Monitor_TRK(int32_t time, std::span<const float> values, float elevation, float azimuth) {
-    const bool hourReached = trk_.temporaryFile && time >= trkBoundary_;
-    const bool newFile = trk_.newFileRequest || hourReached;
+    const bool hourReached = trk_.open && time >= trkBoundary_;
+    const bool newFile = trk_.newFileRequest || !trk_.open || hourReached;
     if (newFile) {
-        startFile(DataFileKind::TRK, receiversOf(DataFileKind::TRK, values.size()));
+        startFile(DataFileKind::TRK, receiversOf(DataFileKind::TRK, values.size()), time);
         trkBoundary_ = time / 3600 * 3600 + 3600;
     }
-    temp_.Add_Sample_To_TRK_File(values, time, elevation, azimuth);
-    if (charts_) charts_->addTrkBlock(newFile, time, values);
+    store(DataFileKind::TRK, Sample{time, {values.begin(), values.end()}, elevation, azimuth});
+    feedCharts(DataFileKind::TRK, newFile, time, values);
 }
 
 void LiveStorage::Monitor_HKD(int32_t time, std::span<const float> values) {
-    const bool newFile = hkd_.newFileRequest;
-    if (newFile) startFile(DataFileKind::HKD, receiversOf(DataFileKind::HKD, values.size()));
-    temp_.Add_Sample_To_HKD_File(values, time);
-    if (charts_) charts_->addHkdSample(newFile, time, values);
+    const bool newFile = hkd_.newFileRequest || !hkd_.open;
+    if (newFile) startFile(DataFileKind::HKD, receiversOf(DataFileKind::HKD, values.size()), time);
+    store(DataFileKind::HKD, Sample{time, {values.begin(), values.end()}});
+    feedCharts(DataFileKind::HKD, newFile, time, values);
 }
 
 void LiveStorage::Close_Data_Files() {
@@ -125,6 +210,8 @@ void LiveStorage::Close_Data_Files() {
     finish(DataFileKind::BRT);
     finish(DataFileKind::TRK);
     finish(DataFileKind::HKD);
+    // The measurement ended: its name does not belong to samples that come later.
+    baseName_.clear();
 }
 
 } // namespace kalto

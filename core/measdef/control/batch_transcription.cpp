@@ -94,6 +94,8 @@ TransferPayload buildTransferPayload(Files& files, const HeldBatch& held, const 
         }
         ByteWriter one;
         transcribeDefinition(read.definition, one);
+        // The radiometer reads a pointing model after every definition.
+        appendPointingModel(pointing, one);
         if (definitions.size() + one.size() + 4096 > kMaxTransferMbfBytes) {
             payload.leftOut.push_back(entry.name + ": the batch would exceed the request limit");
             continue;
@@ -105,7 +107,6 @@ TransferPayload buildTransferPayload(Files& files, const HeldBatch& held, const 
     out.i32(held.repetition()).i32(static_cast<int32_t>(names.size()));
     for (const std::string& n : names) out.raw(n.data(), n.size()).u8(0);
     out.raw(definitions.bytes().data(), definitions.size());
-    appendPointingModel(pointing, out);
     payload.transferred = static_cast<int>(names.size());
     payload.bytes = out.take();
     return payload;

@@ -1,7 +1,7 @@
 #pragma once
 // The TRANSFER_MBF request payload: the batch repetition factor, the valid entries'
 // names and, for each of them, its MDF re-read from file and transcribed as the
-// radiometer reads it, then the positioner pointing model.
+// radiometer reads it, followed by the positioner pointing model.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -3,6 +3,7 @@
 // of one of them, so that the rules can be tables and the window only applies them.
 #include <cstdint>
 #include <vector>
+#include "link/mode_table.h"
 
 namespace kalto {
 
@@ -25,8 +26,5 @@ struct ActionChange {
     bool operator==(const ActionChange&) const = default;
 };
 using ActionChanges = std::vector<ActionChange>;
-
-// A cell of the mode table: set the action (or image) one way, or leave it as it is.
-enum class Cell : uint8_t { Off, On, Unchanged };
 
 } // namespace kalto

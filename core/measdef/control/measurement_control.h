@@ -37,7 +37,7 @@ ControlDecision removeMdfs(bool linkUp);             // the diagnostics window's
 
 // The radiometer accepted a batch: the operating mode becomes 1 and these actions
 // change; the manual-control window's acquisition timer stops as well.
-constexpr uint8_t kModeAfterTransfer = 1;
+constexpr uint8_t kModeAfterTransfer = kModeMeasurement;
 ActionChanges transferAcceptedActions();
 
 } // namespace kalto

@@ -1,11 +1,12 @@
 #include "measdef/control/mode_display.h"
 
-#include "measdef/control/mode_table.h"
+#include "link/mode_table.h"
 
 namespace kalto {
 
 bool ModeDisplay::endsMeasurement(uint8_t from, uint8_t to) {
-    return to == 0 && (from == 1 || from == 14 || from == 15 || from == 100);
+    const ModeRow* row = findModeRow(from);
+    return to == kModeStandby && row && row->measuring;
 }
 
 ModeDisplayStep ModeDisplay::step(uint8_t mode, const ModeDisplayContext& context) {
@@ -22,7 +23,7 @@ ModeDisplayStep ModeDisplay::step(uint8_t mode, const ModeDisplayContext& contex
         s.addSkyTipCal = row->addSkyTipCal;
         s.loadRetrievals = row->loadsRetrievals;
     }
-    if (mode == 0) {
+    if (mode == kModeStandby) {
         s.measurementFinished = endsMeasurement(previous_, mode);
         for (ControlAction a : {ControlAction::AbsolutCal, ControlAction::ManualControl, ControlAction::SendCFG,
                                 ControlAction::Connect})

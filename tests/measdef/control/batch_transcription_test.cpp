@@ -145,5 +145,26 @@ TEST_F(TransferPayloadTest, DefinitionGoneSinceLoadingIsLeftOutWithItsName) {
     EXPECT_EQ(p.bytes, want.bytes());
 }
 
+TEST_F(TransferPayloadTest, EveryDefinitionCarriesItsOwnPointingModel) {
+    MeasurementDefinition a, b, c;
+    a.baseFilename = "A";
+    b.baseFilename = "B";
+    c.baseFilename = "C";
+    writeMdf("A.MDF", a);
+    writeMdf("B.MDF", b);
+    writeMdf("C.MDF", c);
+    const HeldBatch held = load({"A.MDF", "B.MDF", "C.MDF"}, 1);
+    const PointingModel pointing{true, 1, -2, 3, -4, 5};
+    const TransferPayload p = buildTransferPayload(files, held, pointing);
+    EXPECT_EQ(p.transferred, 3);
+    ByteWriter want;
+    want.i32(1).i32(3).raw("A.MDF", 6).raw("B.MDF", 6).raw("C.MDF", 6);
+    for (const MeasurementDefinition* d : {&a, &b, &c}) {
+        transcribeDefinition(*d, want);
+        want.i32(1).i32(1).i32(-2).i32(3).i32(-4).i32(5);
+    }
+    EXPECT_EQ(p.bytes, want.bytes());
+}
+
 } // namespace
 } // namespace kalto

@@ -1,32 +1,14 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "link/command_codes.h"
-#include "link/mode_text.h"
+#include "link/mode_table.h"
 #include "link/poll.h"
 #include "measdef/control/mode_display.h"
-#include "measdef/control/mode_table.h"
 
 namespace kalto {
 namespace {
 
 using enum ControlAction;
-
-TEST(ModeTable, AgreesWithTheLinksStatusTextAndPoll) {
-    for (int m = 0; m < 256; ++m) {
-        const ModeRow* row = findModeRow(uint8_t(m));
-        const auto text = modeFieldText(uint8_t(m));
-        const auto poll = pollChoiceFor(uint8_t(m));
-        if (!row) {
-            EXPECT_FALSE(text) << m;
-            EXPECT_FALSE(poll) << m;
-            continue;
-        }
-        EXPECT_EQ(row->text ? std::optional<std::string_view>(row->text) : std::nullopt, text) << m;
-        ASSERT_TRUE(poll) << m;
-        EXPECT_EQ(poll->command, row->pollCommand) << m;
-        EXPECT_EQ(poll->intervalMs, row->pollIntervalMs) << m;
-    }
-}
 
 struct RowCase {
     uint8_t mode;
