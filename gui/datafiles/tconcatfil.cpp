@@ -115,7 +115,6 @@ void TConcatFil::Button1Click() {
     progress_->setValue(0);
     joinRunning_ = true;
     generate_->setEnabled(false);
-    if (join_.joinable()) join_.join(); // the previous join, whose message has been shown
     join_ = std::thread([this, self = QPointer<TConcatFil>(this), target = target.toLocal8Bit().toStdString(),
                          selected = std::move(selected)] {
         pthread_setname_np(pthread_self(), "ConcatJoin");
