@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <mutex>
+#include <stop_token>
 
 namespace kalto {
 
@@ -15,6 +16,14 @@ public:
     virtual ~UiBridge() = default;
     virtual void runSync(const std::function<void()>& step) = 0;
     virtual void post(std::function<void()> step) = 0;
+    // runSync for a worker that is being stopped: once `stop` is requested the step is
+    // dropped, also while it still waits for the UI thread, and the call returns false.
+    // The thread that stops the worker may then be the UI thread itself, waiting for it.
+    virtual bool runSyncUnless(const std::function<void()>& step, std::stop_token stop) {
+        if (stop.stop_requested()) return false;
+        runSync(step);
+        return true;
+    }
 };
 
 class DirectUiBridge final : public UiBridge {

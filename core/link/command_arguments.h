@@ -51,7 +51,7 @@ struct AdjustmentScanRequest {
     float spanDegrees = 0.0f;
 };
 
-// What the request builders send besides the header: every Part that queues a command
+// What the request builders send besides the header: every window that queues a command
 // with a payload writes its values here just before queuing (texts already converted
 // to 8-bit characters, numbers already taken from their fields). Each command has its
 // own fields, so two commands queued back to back never overwrite each other.

@@ -19,7 +19,7 @@ void nameThread(const char* name) {
 ConnectionProcedure::ConnectionProcedure(EthernetCom& com) : com_(com) {}
 
 ConnectionProcedure::~ConnectionProcedure() {
-    finished_.waitFor(std::chrono::minutes(2));
+    std::lock_guard lock(startMutex_);
     joinAll();
 }
 
@@ -34,15 +34,28 @@ bool ConnectionProcedure::Start() {
     joinAll();
     running_ = true;
     connected_ = false;
+    established_.reset();
     done_.reset();
     finished_.reset();
     com_.display([](LinkDisplay& d) {
         d.showResultsWindow();
         d.setAutoConnect(true);
     });
+    // All three start here, under the start lock, so that whoever joins them finds them
+    // all; the later two wait for their turn.
     establish_ = std::thread([this] {
         nameThread("EstablishCOMsThread");
         TEstablishCOMs();
+        established_.set();
+    });
+    radConnect_ = std::thread([this] {
+        nameThread("ConnectToRadiometerThread");
+        established_.wait();
+        TRadConnect();
+    });
+    collect_ = std::thread([this] {
+        nameThread("CollectConnectionResultsThread");
+        TCollectResults();
     });
     return true;
 }
@@ -54,14 +67,6 @@ void ConnectionProcedure::TEstablishCOMs() {
     com_.Run_Command_When_Idle(GET_PW_STATUS);
     // Also without a bound socket the identity step runs, so that the failure is
     // reported and the results window closes.
-    radConnect_ = std::thread([this] {
-        nameThread("ConnectToRadiometerThread");
-        TRadConnect();
-    });
-    collect_ = std::thread([this] {
-        nameThread("CollectConnectionResultsThread");
-        TCollectResults();
-    });
 }
 
 void ConnectionProcedure::TRadConnect() {

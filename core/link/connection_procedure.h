@@ -21,17 +21,19 @@ inline constexpr const char* kConnectionFailureMessage = "Master radiometer does
 // (which shows whether the radiometer PC answers), TRadConnect asks for the identity
 // and reports success or failure, TCollectResults closes the results window and tells
 // the operator. The three run on their own threads, because they wait for the LAN
-// client while the user-interface thread runs the display steps.
+// client while the user-interface thread runs the display steps; Start starts all
+// three, and TRadConnect waits until TEstablishCOMs is done.
 class ConnectionProcedure {
 public:
     explicit ConnectionProcedure(EthernetCom& com);
+    // Joins the threads; they end once the LAN client has answered or is stopped.
     ~ConnectionProcedure();
     ConnectionProcedure(const ConnectionProcedure&) = delete;
     ConnectionProcedure& operator=(const ConnectionProcedure&) = delete;
 
     // Shows the results window, sets "Auto Connect" and starts TEstablishCOMs. Returns
     // false (and does nothing) while an earlier procedure is still running. The caller
-    // clears the client-blocked flag where the Part asks for it.
+    // clears the client-blocked flag where its action does (Connect, the dialog button).
     bool Start();
     bool running() const { return running_; }
     bool waitUntilFinished(std::chrono::milliseconds timeout);
@@ -48,6 +50,7 @@ private:
     std::mutex startMutex_;
     std::atomic<bool> running_{false};
     std::atomic<bool> connected_{false};
+    ManualResetEvent established_;
     ManualResetEvent done_;
     ManualResetEvent finished_{true};
     std::thread establish_;

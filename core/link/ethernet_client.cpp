@@ -1,6 +1,5 @@
 #include "link/ethernet_client.h"
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
@@ -34,18 +33,6 @@ private:
     int fd_;
 };
 
-void setTimeout(int fd, int option, std::chrono::milliseconds t) {
-    timeval tv{};
-    tv.tv_sec = static_cast<time_t>(t.count() / 1000);
-    tv.tv_usec = static_cast<suseconds_t>((t.count() % 1000) * 1000);
-    ::setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv);
-}
-
-void setBlocking(int fd, bool blocking) {
-    const int flags = ::fcntl(fd, F_GETFL, 0);
-    ::fcntl(fd, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK));
-}
-
 sockaddr_in socketAddress(uint32_t address, uint16_t port) {
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
@@ -56,8 +43,8 @@ sockaddr_in socketAddress(uint32_t address, uint16_t port) {
 
 } // namespace
 
-TEthernetClient::TEthernetClient(EthernetCom& com, const std::atomic<bool>& stop, int wakeFd)
-    : com_(com), stop_(stop), wakeFd_(wakeFd) {}
+TEthernetClient::TEthernetClient(EthernetCom& com, ClientParts parts, const StopSignal& stop)
+    : com_(com), parts_(parts), stop_(stop) {}
 
 void TEthernetClient::run() {
     // The system keeps 15 characters of a thread name.
@@ -65,10 +52,10 @@ void TEthernetClient::run() {
     pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
     send_.reserve(kLanBufferSize);
     receive_.reset(new uint8_t[kLanBufferSize]);
-    while (!stop_) {
-        if (!com_.commandEvent_.wait([&] { return stop_.load(); })) break;
-        if (stop_) {
-            com_.commandEvent_.set(); // the signal belongs to the client that follows
+    while (!stop_.requested()) {
+        if (!parts_.queue.waitForCommand([&] { return stop_.requested(); })) break;
+        if (stop_.requested()) {
+            parts_.queue.passOnSignal(); // the signal belongs to the client that follows
             break;
         }
         serveOne();
@@ -76,129 +63,105 @@ void TEthernetClient::run() {
 }
 
 TEthernetClient::Wait TEthernetClient::waitFor(int fd, short events, std::chrono::milliseconds timeout) {
-    pollfd fds[2] = {{fd, events, 0}, {wakeFd_, POLLIN, 0}};
-    const int nfds = wakeFd_ >= 0 ? 2 : 1;
+    pollfd fds[2] = {{fd, events, 0}, {stop_.wakeFd(), POLLIN, 0}};
+    const int nfds = stop_.wakeFd() >= 0 ? 2 : 1;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (stop_) return Wait::Stopped;
+        if (stop_.requested()) return Wait::Stopped;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const int r = ::poll(fds, nfds, static_cast<int>(std::max<long long>(0, left.count())));
         if (r < 0 && errno == EINTR) continue;
-        if (stop_) return Wait::Stopped;
+        if (stop_.requested()) return Wait::Stopped;
         if (r > 0 && fds[0].revents) return Wait::Ready;
         if (r <= 0) return Wait::TimedOut;
     }
 }
 
-bool TEthernetClient::pause(std::chrono::milliseconds duration) {
-    if (duration.count() <= 0) return !stop_;
-    if (wakeFd_ < 0) {
-        std::this_thread::sleep_for(duration);
-        return !stop_;
-    }
-    pollfd fd{wakeFd_, POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + duration;
-    while (!stop_) {
-        // Rounded up: the pause is a floor of the exchange timing, never shortened.
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        if (::poll(&fd, 1, static_cast<int>(left.count())) == 0) break;
-    }
-    return !stop_;
-}
-
-// Commands that need no channel model and that a blocked or unidentified client sends as they are.
-static bool needsNoIdentity(uint8_t code) {
-    return code == IDENTITY || code == PW_CHECK || code == GET_PW_STATUS || code == UNLOCK_CLIENT;
-}
-
 void TEthernetClient::serveOne() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         // The command stays pending; the next queued command wakes the worker again.
-        std::lock_guard lock(com_.queueMutex_);
-        com_.workerIdle_ = true;
-        com_.idleEvent_.set();
+        parts_.queue.restWithCommandPending();
         return;
     }
     uint8_t code = 0;
     std::optional<ExchangeFailure> failure;
     {
         SocketCloser closer(fd);
-        const auto [address, port] = com_.nextDestination();
-        const uint32_t host = com_.hostAddressFor(address);
+        bool fromDns = false;
+        const auto [address, port] = parts_.settings.nextDestination(fromDns);
+        if (fromDns) {
+            com_.updateState([&, address = address, port = port](LinkState& s) {
+                s.radiometerAddress = address;
+                s.radiometerPort = port;
+            });
+        }
+        const uint32_t host = parts_.settings.hostAddressFor(address);
         if (!bindTo(fd, host)) {
             code = afterBindFailure(socketErrorNumber(errno), host);
-            com_.lanTest_ = false;
-            com_.notifyFailure(code, ExchangeFailure::NoConnection);
-            com_.finishExchange();
+            parts_.flags.lanTest = false;
+            reportFailure(code, ExchangeFailure::NoConnection);
+            parts_.queue.finishExchange();
             return;
         }
-        com_.bound_ = true;
+        parts_.flags.bound = true;
         hostIpMessageShown_ = false;
-        if (!com_.takeCurrent(code)) {
-            com_.finishExchange();
+        if (!parts_.queue.peek(code)) {
+            parts_.queue.finishExchange();
             return;
         }
-        if (com_.clientBlocked_ && code != UNLOCK_CLIENT) {
+        if (parts_.flags.clientBlocked && code != UNLOCK_CLIENT) {
             // While another client holds the radiometer only UNLOCK_CLIENT goes out.
-            com_.countTaken();
-            com_.notifyFailure(code, ExchangeFailure::Blocked);
-            com_.finishExchange();
+            parts_.queue.countTaken();
+            reportFailure(code, ExchangeFailure::Blocked);
+            parts_.queue.finishExchange();
             return;
         }
-        if (code == UNLOCK_CLIENT) com_.clientBlocked_ = false;
+        if (code == UNLOCK_CLIENT) parts_.flags.clientBlocked = false;
         // Data replies are read with the receiver count of the identity, so a radiometer
         // the worker has not identified since the link came up is asked first.
-        if (!identified_ && !needsNoIdentity(code)) failure = identify(address, port, host);
+        if (!identified_ && !isAccessCommand(code)) failure = identify(address, port, host);
         if (!failure) failure = converse(fd, code, address, port);
-        com_.countTaken();
+        parts_.queue.countTaken();
     }
     if (failure == ExchangeFailure::NoConnection) afterConnectionFailure();
-    com_.lanTest_ = false;
-    if (failure) com_.notifyFailure(code, *failure);
-    com_.finishExchange();
+    parts_.flags.lanTest = false;
+    if (failure) reportFailure(code, *failure);
+    parts_.queue.finishExchange();
     if (code == UNLOCK_CLIENT) {
         com_.display([](LinkDisplay& d) { d.closePasswordAndInterfaceWindows(); });
-        com_.clientBlocked_ = false;
-        std::function<void()> reconnect;
-        {
-            std::lock_guard lock(com_.settingsMutex_);
-            reconnect = com_.reconnect_;
-        }
-        if (reconnect) reconnect();
+        parts_.flags.clientBlocked = false;
+        if (const auto reconnect = parts_.hooks.reconnect()) reconnect();
     }
 }
 
 bool TEthernetClient::bindTo(int fd, uint32_t host) {
-    setTimeout(fd, SO_RCVTIMEO, com_.timings().receiveTimeout);
-    setTimeout(fd, SO_SNDTIMEO, com_.timings().sendTimeout);
     const sockaddr_in local = socketAddress(host, 0);
     return ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
 }
 
 std::optional<ExchangeFailure> TEthernetClient::identify(uint32_t address, uint16_t port, uint32_t host) {
     std::optional<ExchangeFailure> failure = ExchangeFailure::NoConnection;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd >= 0) {
         SocketCloser closer(fd);
         if (bindTo(fd, host)) failure = converse(fd, IDENTITY, address, port);
     }
     if (failure == ExchangeFailure::NoConnection) identified_ = false;
-    if (failure) com_.notifyFailure(IDENTITY, *failure);
+    if (failure) reportFailure(IDENTITY, *failure);
     return failure;
 }
 
 std::optional<ExchangeFailure> TEthernetClient::converse(int fd, uint8_t code, uint32_t address, uint16_t port) {
     if (!connectTo(fd, address, port)) {
-        com_.connectedNow_ = false;
+        parts_.flags.connectedNow = false;
         identified_ = false;
         return ExchangeFailure::NoConnection;
     }
-    com_.connectedNow_ = true;
-    com_.linkUp_ = true;
+    parts_.flags.connectedNow = true;
+    parts_.flags.linkUp = true;
     com_.showConnectionText(std::string(commandName(code)));
-    const size_t length = com_.buildRequestFor(code, send_);
+    const size_t length = parts_.arguments.build(code, parts_.settings.userPasswordChecksum(), send_);
     const std::string request = ">:" + std::to_string(length);
     com_.updateState([&](LinkState& s) {
         s.texts.request = request;
@@ -238,7 +201,6 @@ bool TEthernetClient::connectTo(int fd, uint32_t address, uint16_t port) {
         d.showConnectionText("Testing...");
         d.setConnectingAnimation(true);
     });
-    setBlocking(fd, false);
     const sockaddr_in peer = socketAddress(address, port);
     int error = 0;
     bool connected = false;
@@ -250,9 +212,9 @@ bool TEthernetClient::connectTo(int fd, uint32_t address, uint16_t port) {
             // Writable also means "failed": the socket's own error tells which.
             int soError = 0;
             socklen_t length = sizeof soError;
-            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length);
-            if (soError == 0) connected = true;
-            else error = socketErrorNumber(soError);
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) != 0) error = socketErrorNumber(errno);
+            else if (soError != 0) error = socketErrorNumber(soError);
+            else connected = true;
         } else {
             error = kSocketWouldBlock;
         }
@@ -265,20 +227,13 @@ bool TEthernetClient::connectTo(int fd, uint32_t address, uint16_t port) {
         d.setConnectingAnimation(false);
         d.showConnectionText(text);
     });
-    if (connected) setBlocking(fd, true);
     return connected;
 }
 
 long TEthernetClient::exchange(int fd, uint8_t code, size_t requestLength, DecodedReply& decoded) {
     if (const CommandSpec* entry = findCommand(code); entry && entry->beforeSend) entry->beforeSend(com_);
-    if (!pause(com_.timings().sendPause)) return -1;
-    size_t sent = 0;
-    while (sent < requestLength) {
-        const ssize_t n = ::send(fd, send_.data() + sent, requestLength - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return -1;
-        sent += static_cast<size_t>(n);
-    }
+    if (!stop_.sleepFor(com_.timings().sendPause)) return -1;
+    if (!sendAll(fd, requestLength)) return -1;
     const DecodeContext context{com_.snapshot().model.receivers};
     size_t total = 0;
     size_t needed = 1; // decode again only once the bytes the layout asked for are there
@@ -286,7 +241,7 @@ long TEthernetClient::exchange(int fd, uint8_t code, size_t requestLength, Decod
     while (total < kLanBufferSize) {
         if (waitFor(fd, POLLIN, com_.timings().receiveTimeout) != Wait::Ready) break;
         const ssize_t n = ::recv(fd, receive_.get() + total, kLanBufferSize - total, 0);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) break; // failed, or the radiometer closed the connection
         total += static_cast<size_t>(n);
         if (total < needed) continue;
@@ -300,13 +255,26 @@ long TEthernetClient::exchange(int fd, uint8_t code, size_t requestLength, Decod
     return static_cast<long>(total);
 }
 
+// The socket stays non-blocking, so that a stop also ends a send the radiometer does not take.
+bool TEthernetClient::sendAll(int fd, size_t length) {
+    size_t sent = 0;
+    while (sent < length) {
+        if (waitFor(fd, POLLOUT, com_.timings().sendTimeout) != Wait::Ready) return false;
+        const ssize_t n = ::send(fd, send_.data() + sent, length - sent, MSG_NOSIGNAL);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 std::optional<ExchangeFailure> TEthernetClient::dispatch(uint8_t code, const DecodedReply& decoded) {
     switch (decoded.kind) {
     case ReplyKind::Normal: {
         const CommandSpec* entry = findCommand(code);
         if (entry && entry->handle) entry->handle(com_, decoded.reply);
         if (code == IDENTITY) identified_ = true;
-        com_.notifyObservers(code, decoded.reply);
+        parts_.hooks.observe(code, decoded.reply);
         if (entry && entry->replyMessage) {
             const std::string message = entry->replyMessage;
             com_.display([&](LinkDisplay& d) { d.showMessage(message); });
@@ -325,10 +293,10 @@ std::optional<ExchangeFailure> TEthernetClient::dispatch(uint8_t code, const Dec
 
 uint8_t TEthernetClient::afterBindFailure(int errorNumber, uint32_t hostAddress) {
     com_.showConnectionText(bindErrorText(errorNumber, hostAddress));
-    com_.bound_ = false;
-    com_.linkUp_ = false;
+    parts_.flags.bound = false;
+    parts_.flags.linkUp = false;
     identified_ = false;
-    const uint8_t code = com_.takeForRetry();
+    const uint8_t code = parts_.queue.takeForRetry();
     if (errorNumber == 10049 && !hostIpMessageShown_) {
         hostIpMessageShown_ = true;
         const std::string message =
@@ -336,32 +304,29 @@ uint8_t TEthernetClient::afterBindFailure(int errorNumber, uint32_t hostAddress)
         com_.display([&](LinkDisplay& d) { d.showMessage(message); });
     }
     com_.Refresh_Host_IP_Settings();
-    pause(com_.timings().hostIpPause);
+    stop_.sleepFor(com_.timings().hostIpPause);
     armRetry();
     return code;
 }
 
 void TEthernetClient::afterConnectionFailure() {
-    com_.linkUp_ = false;
-    if (com_.stopRetry_) {
+    parts_.flags.linkUp = false;
+    if (parts_.flags.stopRetry) {
         armRetry();
         return;
     }
-    bool automaticHost;
-    {
-        std::lock_guard lock(com_.settingsMutex_);
-        automaticHost = !com_.fixedHostAddress_;
-    }
-    if (automaticHost) {
+    if (parts_.settings.automaticHostAddress()) {
         com_.Refresh_Host_IP_Settings();
-        pause(com_.timings().hostIpPause);
+        stop_.sleepFor(com_.timings().hostIpPause);
     }
     armRetry();
 }
 
+void TEthernetClient::reportFailure(uint8_t code, ExchangeFailure why) { parts_.hooks.observeFailure(code, why); }
+
 void TEthernetClient::armRetry() {
-    if (com_.stopRetry_.exchange(false)) {
-        com_.emptyQueue();
+    if (parts_.flags.stopRetry.exchange(false)) {
+        parts_.queue.clear();
         return;
     }
     com_.display([](LinkDisplay& d) {

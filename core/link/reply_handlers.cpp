@@ -1,7 +1,6 @@
 #include "link/reply_handlers.h"
 #include <chrono>
 #include <string>
-#include <thread>
 #include "common/cformat.h"
 #include "link/clock_sync.h"
 #include "link/command_codes.h"
@@ -121,11 +120,12 @@ void serverIpsChange(EthernetCom& com, const Reply& reply) {
     if (status & 1) address = sent.address;
     if (status & 8) port = sent.port;
     com.setRadiometerAddress(address, port);
+    // The radiometer PC takes its new settings a while; a stop ends the wait and the step.
     if (status < 100) {
-        if (status == 2) std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+        if (status == 2 && !com.pauseUnlessStopped(std::chrono::milliseconds(5000))) return;
         com.Queue_Command(GET_PW_STATUS);
     } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+        if (!com.pauseUnlessStopped(std::chrono::milliseconds(4000))) return;
         com.display([](LinkDisplay& d) {
             d.showMessage("The new IP configuration has caused a connection loss!|Reconfigure the host and "
                           "cabling...|Connection Loss");

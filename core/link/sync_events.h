@@ -55,6 +55,10 @@ public:
         std::lock_guard lock(mutex_);
         return signalled_;
     }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [&] { return signalled_; });
+    }
     bool waitFor(std::chrono::milliseconds timeout) {
         std::unique_lock lock(mutex_);
         return cv_.wait_for(lock, timeout, [&] { return signalled_; });

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include "link/command_codes.h"
@@ -136,13 +137,14 @@ TEST(LanClient, BlockedClientFiltersAndSkipsCommands) {
     EXPECT_EQ(server.connections(), 0); // taken from the queue without any exchange
     EXPECT_TRUE(link.com.clientBlocked());
 
-    int reconnects = 0;
+    std::atomic<int> reconnects{0};
     link.com.setReconnect([&] { ++reconnects; });
     EXPECT_TRUE(link.com.Queue_Command(UNLOCK_CLIENT));
     ASSERT_TRUE(test::queueDrained(link.com));
     EXPECT_EQ(server.requestCodes(), (std::vector<uint8_t>{UNLOCK_CLIENT}));
     EXPECT_FALSE(link.com.clientBlocked());
-    EXPECT_EQ(reconnects, 1);
+    // The windows close and the procedure starts again after the worker became idle.
+    EXPECT_TRUE(test::eventually([&] { return reconnects == 1; }));
     EXPECT_EQ(link.display.passwordWindowsClosed(), 1);
     EXPECT_TRUE(link.com.Queue_Command(GET_GROUP_INFO));
 }
