@@ -15,6 +15,9 @@ public:
     explicit QtUiBridge(QObject* parent = nullptr);
     void runSync(const std::function<void()>& step) override;
     void post(std::function<void()> step) override;
+    // The step waits in the UI thread's queue; a stop request drops it there and wakes
+    // the worker, unless the step has already begun (then it is waited for).
+    bool runSyncUnless(const std::function<void()>& step, std::stop_token stop) override;
 };
 
 } // namespace kalto

@@ -1,8 +1,6 @@
 #include "gui/link/link_windows.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 #include <memory>
 
@@ -35,20 +33,13 @@ LinkGuiParts& parts() {
     return instance;
 }
 
-// The LAN and connection threads run display steps on this thread and wait for them;
-// at the end of the run they are stopped while this thread still answers them.
+// The LAN and connection threads run display steps on this thread and wait for them.
+// At the end of the run the link drops those steps, waits for its LAN thread and lets
+// go of the display and the bridge; the connection threads then end on their own and
+// are joined, all before the main window goes.
 void stopLinkThreads(EthernetCom& com) {
-    com.Stop_LAN_Client();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    auto busy = [&] {
-        return com.workersRunning() || (parts().procedure && parts().procedure->running());
-    };
-    while (busy() && elapsed.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    com.setDisplay(nullptr);
+    com.detachFrontEnd();
+    parts().procedure.reset();
 }
 
 } // namespace
@@ -81,8 +72,7 @@ void installLinkWindows(TForm1& form) {
 
     form.enterBox()->storeDnsName = [&com, dialog](const std::string& name) {
         com.setDnsName(name);
-        com.Resolve_DNS_Name();
-        dialog->UseDNSClick();
+        com.Resolve_DNS_Name_Then([dialog](size_t) { dialog->UseDNSClick(); });
     };
 
     MainHooks& hooks = form.hooks();

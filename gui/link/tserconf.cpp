@@ -188,20 +188,31 @@ void TSerConf::TestLANClick() {
     if (config_.interfaceLan == 0) return;
     com_.setLanTestMark(true);
     if (com_.useDns()) {
-        com_.Resolve_DNS_Name();
-        const auto list = com_.resolvedAddresses();
-        if (list.empty()) {
-            showScanText(QStringLiteral("Could not resolve DNS address: %1")
-                             .arg(QString::fromStdString(cp1252ToUtf8(com_.dnsName()))));
-            com_.setLanTestMark(false);
-            return;
-        }
-        com_.setRadiometerAddress(list.front().first, list.front().second);
-        showAddress(list.front().first, list.front().second);
-    } else if (!applyAddress()) {
+        // The resolver may take seconds; the dialog stays responsive meanwhile.
+        com_.Resolve_DNS_Name_Then([this](size_t) { testResolvedAddress(); });
+        return;
+    }
+    if (!applyAddress()) {
         com_.setLanTestMark(false);
         return;
     }
+    startLanTest();
+}
+
+void TSerConf::testResolvedAddress() {
+    const auto list = com_.resolvedAddresses();
+    if (list.empty()) {
+        showScanText(QStringLiteral("Could not resolve DNS address: %1")
+                         .arg(QString::fromStdString(cp1252ToUtf8(com_.dnsName()))));
+        com_.setLanTestMark(false);
+        return;
+    }
+    com_.setRadiometerAddress(list.front().first, list.front().second);
+    showAddress(list.front().first, list.front().second);
+    startLanTest();
+}
+
+void TSerConf::startLanTest() {
     showScanText(QString::fromStdString(dottedAddress(com_.radiometerAddress())) + QLatin1Char(':') +
                  QString::number(com_.radiometerPort()));
     com_.Start_LAN_Client();

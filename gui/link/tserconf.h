@@ -73,6 +73,9 @@ private:
     // Takes the address and port fields into the settings; false when they do not parse.
     bool applyAddress();
     void showAddress(uint32_t address, uint16_t port);
+    // The LAN test goes on with the first resolved address, or ends when there is none.
+    void testResolvedAddress();
+    void startLanTest();
 
     HostConfig& config_;
     EthernetCom& com_;

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "gui/app/modal_answers.h"
 #include "gui/app/tform1.h"
@@ -49,6 +52,37 @@ LinkState twoReceiverState() {
     s.status.diskMb = 40;
     return s;
 }
+
+std::vector<test::FakeRadiometer::Bytes> passwordStatus(const test::FakeRadiometer::Bytes& request) {
+    if (request.empty()) return {};
+    return {{GET_PW_STATUS, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+}
+
+// The main window's bridge, telling when a display step of the LAN thread waits for it.
+class WatchedBridge final : public UiBridge {
+public:
+    explicit WatchedBridge(UiBridge& inner) : inner_(inner) {}
+    void runSync(const std::function<void()>& step) override { inner_.runSync(step); }
+    void post(std::function<void()> step) override { inner_.post(std::move(step)); }
+    bool runSyncUnless(const std::function<void()>& step, std::stop_token stop) override {
+        {
+            std::lock_guard lock(mutex_);
+            ++waiting_;
+        }
+        changed_.notify_all();
+        return inner_.runSyncUnless(step, stop);
+    }
+    void waitUntilAStepWaits() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return waiting_ > 0; });
+    }
+
+private:
+    UiBridge& inner_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int waiting_ = 0;
+};
 
 } // namespace
 
@@ -242,6 +276,53 @@ private slots:
         display_->showStatusBar("Message: Radiometer connected", "Mode: CONNECTED");
         QCOMPARE(form_->statusField(StatusField::Message), QStringLiteral("Message: Radiometer connected"));
         QCOMPARE(form_->statusField(StatusField::Mode), QStringLiteral("Mode: CONNECTED"));
+    }
+
+    // This thread processes no events, so the LAN thread's first display step waits for
+    // it; stopping the link from here must not wait for that step.
+    void stopOnTheUiThreadWhileTheLanThreadWaitsForIt() {
+        test::FakeRadiometer server(passwordStatus);
+        WatchedBridge bridge(form_->uiBridge());
+        com_->setDisplay(display_.get());
+        com_->setUiBridge(&bridge);
+        com_->setRadiometerAddress(0x0100007F, server.port());
+        com_->Start_LAN_Client();
+        com_->Queue_Command(GET_PW_STATUS);
+        bridge.waitUntilAStepWaits();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        com_->Stop_LAN_Client();
+        QVERIFY(!com_->workersRunning());
+        QVERIFY(elapsed.elapsed() < 5000);
+    }
+
+    void detachingDropsTheStepsLeftForTheWindows() {
+        test::FakeRadiometer server(passwordStatus);
+        WatchedBridge bridge(form_->uiBridge());
+        com_->setDisplay(display_.get());
+        com_->setUiBridge(&bridge);
+        com_->setRadiometerAddress(0x0100007F, server.port());
+        const QString before = form_->statusField(StatusField::TcpIp);
+        com_->Start_LAN_Client();
+        com_->Queue_Command(GET_PW_STATUS);
+        bridge.waitUntilAStepWaits();
+        com_->detachFrontEnd();
+        QVERIFY(!com_->workersRunning());
+        QCoreApplication::processEvents(); // the dropped step's turn comes and goes
+        QCOMPARE(form_->statusField(StatusField::TcpIp), before);
+    }
+
+    void lanTestWithDnsResolvesAwayFromTheWindow() {
+        test::FakeRadiometer server(passwordStatus);
+        com_->setDisplay(display_.get());
+        com_->setUiBridge(&form_->uiBridge());
+        form_->config().interfaceLan = 1;
+        com_->setRadiometerAddress(0x0A000005, server.port());
+        com_->setUseDns(true);
+        com_->setDnsName("localhost");
+        dialog_->TestLANClick();
+        QTRY_VERIFY(server.requestCodes() == std::vector<uint8_t>{GET_PW_STATUS});
+        QCOMPARE(com_->radiometerAddress() & 0xFF, 127u);
     }
 
     void lanTestTextsGoToTheDialog() {
