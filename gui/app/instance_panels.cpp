@@ -35,6 +35,14 @@ void InstancePanels::showPanels() {
     confirm_->raise();
 }
 
+void InstancePanels::showStatusOnly(const QString& why) {
+    confirm_->setText(QStringLiteral("Status only: no live data fetched or stored here\n(%1)\nDbl-Click to confirm...")
+                          .arg(why));
+    confirm_->setWordWrap(true);
+    confirmHeight_ = 96;
+    showPanels();
+}
+
 void InstancePanels::hidePanels() {
     running_->hide();
     confirm_->hide();
@@ -43,9 +51,9 @@ void InstancePanels::hidePanels() {
 bool InstancePanels::visible() const { return !running_->isHidden() || !confirm_->isHidden(); }
 
 void InstancePanels::place() {
-    const int width = std::min(520, host_->width() - 20);
+    const int width = std::min(confirmHeight_ > 34 ? 640 : 520, host_->width() - 20);
     running_->setGeometry((host_->width() - width) / 2, host_->height() / 3, width, 64);
-    confirm_->setGeometry((host_->width() - width) / 2, host_->height() / 3 + 64, width, 34);
+    confirm_->setGeometry((host_->width() - width) / 2, host_->height() / 3 + 64, width, confirmHeight_);
 }
 
 bool InstancePanels::eventFilter(QObject* watched, QEvent* event) {

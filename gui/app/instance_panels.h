@@ -11,6 +11,9 @@ public:
     explicit InstancePanels(QWidget* host);
 
     void showPanels();
+    // This copy only watches the radiometer (another one stores the live data): the
+    // panels say so and why.
+    void showStatusOnly(const QString& why);
     void hidePanels();
     bool visible() const;
     // Keeps the panels centred near the top of their host.
@@ -26,6 +29,7 @@ private:
     QWidget* host_;
     QLabel* running_;
     QLabel* confirm_;
+    int confirmHeight_ = 34;
 };
 
 } // namespace kalto

@@ -14,7 +14,6 @@
 #include "gui/link/tserconf.h"
 #include "link/connection_procedure.h"
 #include "link/ethernet_com.h"
-#include "link/poll.h"
 #include "link/status_texts.h"
 
 namespace kalto {
@@ -93,12 +92,6 @@ void installLinkWindows(TForm1& form) {
         results->setAction(text);
     });
     hooks.repeatLan.add([&com] { com.Queue_Retry_Command(); });
-    hooks.measurementPoll.add([&form, &com] {
-        if (const auto interval = pollTick(com)) {
-            QTimer* timer = form.timer(MainTimer::MeasurementTimer);
-            if (timer->interval() != *interval) timer->setInterval(*interval);
-        }
-    });
     hooks.lanLinkUp = [&com] { return com.linkUp(); };
     hooks.positionerPresent = [&com] { return com.snapshot().model.positionerPresent != 0; };
 

@@ -27,10 +27,6 @@ namespace kalto {
 
 class LiveCharts;
 
-// A refused transfer, as the send window and the message panel say it.
-constexpr const char* kBatchNotTransferred = "Measurement batch NOT transferred to radiometer!";
-constexpr const char* kBatchQueued = "Transferring measurement batch to radiometer ...";
-
 class MeasurementSession {
 public:
     enum class Role {

@@ -96,8 +96,7 @@ SendOutcome sendHeldBatch(const HeldBatch& held) {
     else if (held.batch.validCount <= 0) out.panelMessage = kNoValidMdfInBatch;
     else {
         out.queueTransfer = true;
-        out.closeWindow = true;
-        out.panelMessage = kBatchTransferred;
+        out.panelMessage = kBatchQueued;
     }
     return out;
 }

@@ -17,7 +17,9 @@ constexpr const char* kNoValidMdfInList = "No valid MDF in MBF list!| |No MDF";
 constexpr const char* kNotValidMdf = "Not a valid MDF!| |No MDF";
 constexpr const char* kNoBatchLoaded = "No batch file loaded! Process aborted.";
 constexpr const char* kNoValidMdfInBatch = "No valid MDF in batch file! Process aborted.";
+constexpr const char* kBatchQueued = "Transferring measurement batch to radiometer ...";
 constexpr const char* kBatchTransferred = "Measurement batch successfully transferred to radiometer!";
+constexpr const char* kBatchNotTransferred = "Measurement batch NOT transferred to radiometer!";
 constexpr const char* kOpenBatchDialogTitle = "Open Configuration / Batch File";
 constexpr const char* kOpenBatchDialogFilter = "Measurement Batch Files (*.MBF)|*.MBF|Measurement Def. Files (*.MDF)|*.MDF";
 constexpr size_t kDirectoryLabelLength = 70;
@@ -61,10 +63,10 @@ UseFileOutcome useBatchFile(Files& files, const std::string& path, HeldBatch& he
 // "Rep.:" field.
 std::string repetitionFieldText(const HeldBatch& held);
 
+// A batch to send is queued; the window closes when the radiometer's reply has arrived.
 struct SendOutcome {
     std::string panelMessage;
     bool queueTransfer = false;
-    bool closeWindow = false;
 };
 SendOutcome sendHeldBatch(const HeldBatch& held);
 

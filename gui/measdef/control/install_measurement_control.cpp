@@ -1,16 +1,13 @@
 #include "gui/measdef/control/install_measurement_control.h"
 
 #include <QAction>
-#include <algorithm>
+#include <QTimer>
 #include <memory>
-#include <mutex>
 
-#include "datafiles/data_file_settings.h"
 #include "datafiles/live/live_charts.h"
 #include "datafiles/retrieval_files.h"
-#include "datafiles/storage/live_storage.h"
-#include "datafiles/storage/storage_lock.h"
 #include "fileio/files.h"
+#include "gui/app/instance_panels.h"
 #include "gui/app/tform1.h"
 #include "gui/app/tokmess.h"
 #include "gui/measdef/control/measurement_control_ui.h"
@@ -20,8 +17,7 @@
 #include "link/channel_model.h"
 #include "link/command_codes.h"
 #include "link/ethernet_com.h"
-#include "measdef/control/batch_transcription.h"
-#include "measdef/control/measurement_recorder.h"
+#include "measdef/control/measurement_session.h"
 
 namespace kalto {
 
@@ -31,20 +27,47 @@ namespace {
 constexpr int kPanelRow = 0;
 constexpr int kPanelColumn = 2;
 
+StorageSettings storageSettings(const TForm1& form, const HostConfig& config) {
+    StorageSettings s;
+    s.dirs.temp = form.dirs().temp;
+    s.dirs.data = config.dataDirectory.empty() ? form.dirs().data : config.dataDirectory;
+    if (s.dirs.data.back() != '/') s.dirs.data += '/';
+    s.autoAscii = config.autoAscii != 0;
+    return s;
+}
+
+// What the measurement session reports, shown in the windows (on the UI thread).
+class SessionDisplay final : public MeasurementSession::Listener {
+public:
+    SessionDisplay(TForm1& form, TSendMDB*& send, MeasurementPanel*& panel) : form_(form), send_(send), panel_(panel) {}
+
+    void transferAccepted() override { send_->transferAccepted(); }
+    void transferFailed(const std::string& message) override { send_->transferFailed(QString::fromStdString(message)); }
+    void newFiles(const MeasurementInformation& information) override {
+        panel_->showInfo(measurementInfoTexts(information));
+    }
+    void storageMessage(const std::string& message) override { TOKMess::PMess(QString::fromStdString(message), &form_); }
+    void transferProgress(const std::string& name, int done) override {
+        send_->showProcessing(QString::fromStdString(name), done);
+    }
+    void leftOut(const std::string& entry) override {
+        form_.setStatusField(StatusField::Message, QString::fromStdString("Not transferred: " + entry));
+    }
+
+private:
+    TForm1& form_;
+    TSendMDB*& send_;
+    MeasurementPanel*& panel_;
+};
+
 // What the measurement control keeps for the run besides its windows.
 struct ControlParts {
-    std::unique_ptr<StorageLock> lock;
-    std::unique_ptr<TempDataFiles> temp;
-    std::unique_ptr<LiveStorage> storage;
-    std::unique_ptr<MeasurementRecorder> recorder;
+    TSendMDB* send = nullptr;
+    MeasurementPanel* panel = nullptr;
+    std::unique_ptr<SessionDisplay> display;
+    std::unique_ptr<MeasurementSession> session;
     RetrievalFiles retrievals;
     bool recovered = false;
-
-    // The batch the next TRANSFER_MBF carries: handed over by the send window, read by
-    // the LAN thread when it builds the request.
-    std::mutex transferMutex;
-    HeldBatch transferBatch;
-    PointingModel pointing;
 };
 
 ControlParts& parts() {
@@ -52,27 +75,20 @@ ControlParts& parts() {
     return instance;
 }
 
-StorageSettings storageSettings(const TForm1& form, const HostConfig& config, bool circular) {
-    StorageSettings s;
-    s.dirs.temp = form.dirs().temp;
-    s.dirs.data = config.dataDirectory.empty() ? form.dirs().data : config.dataDirectory;
-    if (s.dirs.data.back() != '/') s.dirs.data += '/';
-    s.autoAscii = config.autoAscii != 0;
-    s.circular = circular;
-    return s;
-}
-
 } // namespace
 
 void installMeasurementControlWindows(TForm1& form) {
     EthernetCom& com = ethernetCom();
     ControlParts& p = parts();
-    p.lock = std::make_unique<StorageLock>(form.dirs().temp);
-    p.temp = std::make_unique<TempDataFiles>(files(), form.dirs().temp);
-    p.storage = std::make_unique<LiveStorage>(files(), *p.temp, &liveCharts());
-    p.storage->setSettings(storageSettings(form, form.config(), false));
-    p.recorder = std::make_unique<MeasurementRecorder>(files(), *p.storage);
-    p.recorder->setLogDirectory(form.dirs().log);
+    p.display = std::make_unique<SessionDisplay>(form, p.send, p.panel);
+    MeasurementSession::Setup setup;
+    setup.storage = storageSettings(form, form.config());
+    setup.logDirectory = form.dirs().log;
+    setup.charts = &liveCharts();
+    p.session = std::make_unique<MeasurementSession>(files(), com, form.uiBridge(), *p.display, setup);
+    MeasurementSession& session = *p.session;
+    if (session.role() == MeasurementSession::Role::Watching)
+        form.instancePanels().showStatusOnly(QString::fromStdString(session.watchReason()));
 
     auto panelMessage = [&form](const QString& text) { form.setStatusField(StatusField::Message, text); };
     auto queue = [&com](uint8_t code) { com.Queue_Command(code); };
@@ -89,43 +105,22 @@ void installMeasurementControlWindows(TForm1& form) {
             list << QString::fromStdString(frequencyText(model.frequencies[size_t(i)]) + " GHz");
         return list;
     };
-    sendHooks.transfer = [&form, queue](const HeldBatch& held) {
-        {
-            std::lock_guard lock(parts().transferMutex);
-            parts().transferBatch = held;
-            parts().pointing = pointingModelOf(form.config());
-        }
-        queue(TRANSFER_MBF);
+    sendHooks.transfer = [&form, &session](const HeldBatch& held) {
+        return session.transfer(held, pointingModelOf(form.config()));
     };
-    auto* send = new TSendMDB(files(), sendHooks, &form);
-    // LAN thread: the definitions are read from their files when the request goes out.
-    com.setRequestPreparer(TRANSFER_MBF, [&form, send, panelMessage](CommandArguments& args) {
-        HeldBatch held;
-        PointingModel pointing;
-        {
-            std::lock_guard lock(parts().transferMutex);
-            held = parts().transferBatch;
-            pointing = parts().pointing;
-        }
-        UiBridge& ui = form.uiBridge();
-        const TransferPayload payload = buildTransferPayload(files(), held, pointing, [&](const std::string& name, int done) {
-            ui.runSync([&] { send->showProcessing(QString::fromStdString(name), done); });
-        });
-        args.batchTransfer = payload.bytes;
-        for (const std::string& left : payload.leftOut)
-            ui.runSync([&] { panelMessage(QString::fromStdString("Not transferred: " + left)); });
-    });
+    p.send = new TSendMDB(files(), sendHooks, &form);
+    TSendMDB* send = p.send;
 
     auto* timing = new TCalibTiming({linkUp, queue, [&form](const QString& t) { TOKMess::PMess(t, &form); }}, &form);
 
-    auto* panel = new MeasurementPanel(&form);
+    p.panel = new MeasurementPanel(&form);
+    MeasurementPanel* panel = p.panel;
     form.addMonitorPanel(panel, kPanelRow, kPanelColumn);
 
     MeasurementControlUi::Hooks controlHooks;
     controlHooks.linkUp = linkUp;
     controlHooks.positionerPresent = [&form] { return form.hooks().positionerPresent(); };
     controlHooks.queue = queue;
-    controlHooks.closeDataFiles = [] { parts().storage->Close_Data_Files(); };
     controlHooks.loadRetrievals = [&form] { parts().retrievals.readOnce(files(), form.dirs().retrievals); };
     auto* control = new MeasurementControlUi(form, controlHooks);
 
@@ -150,42 +145,30 @@ void installMeasurementControlWindows(TForm1& form) {
 
     MainHooks& hooks = form.hooks();
     hooks.configLoaded.add([&form](const HostConfig& config) {
-        parts().storage->setSettings(storageSettings(form, config, parts().storage->settings().circular));
+        parts().session->setStorageSettings(storageSettings(form, config));
     });
     // The start-up sequence sets the interface after the configuration is loaded and
-    // before anything can connect: samples a crashed run left behind are stored first,
-    // unless another program is storing live data through the same directory now.
-    hooks.interfaceSetToLan.add([&form] {
-        if (parts().recovered || !parts().lock->held()) return;
-        parts().recovered = true;
-        parts().storage->setSettings(storageSettings(form, form.config(), false));
-        parts().storage->Recover_Temp_Files();
+    // before anything can connect: samples a crashed run left behind are stored first.
+    hooks.interfaceSetToLan.add([] {
+        if (std::exchange(parts().recovered, true)) return;
+        parts().session->recoverTemporaryFiles();
+    });
+    // The measurement timer: the request of the mode table, measurement data only for
+    // the copy that stores them.
+    hooks.measurementPoll.add([&form] {
+        if (const auto interval = parts().session->pollTick()) {
+            QTimer* timer = form.timer(MainTimer::MeasurementTimer);
+            if (timer->interval() != *interval) timer->setInterval(*interval);
+        }
     });
 
     // Listeners run on this thread after the link has taken each reply into its state.
-    com.addReplyListener(IDENTITY, [&com](uint8_t, const Reply&) {
-        const ChannelModel model = com.snapshot().model;
-        const int n = std::clamp(model.receivers, 0, kMaxReceivers);
-        const auto frequencies = std::span(model.frequencies).first(size_t(n));
-        parts().storage->setFrequencies(frequencies);
-        parts().recorder->setChannels(n, frequencies);
-        StorageSettings s = parts().storage->settings();
-        s.circular = model.circular;
-        parts().storage->setSettings(s);
-    });
     for (uint8_t code : {uint8_t(GET_GROUP_INFO), uint8_t(IDENTITY)})
         com.addReplyListener(code, [control](uint8_t, const Reply&) { control->showMode(); });
-    com.addReplyListener(TRANSFER_MBF, [control](uint8_t, const Reply&) {
-        control->transferAccepted();
-        parts().storage->Batch_Transferred();
-    });
-    // The samples are stored before the mode display, so that the reply which reports
-    // the end of the measurement still has its samples in the files it finishes.
+    com.addReplyListener(TRANSFER_MBF, [control](uint8_t, const Reply&) { control->transferAccepted(); });
     com.addReplyListener(SEND_MEAS_DATA, [control, panel](uint8_t, const Reply& reply) {
         const auto* data = std::get_if<MeasurementDataReply>(&reply);
         if (!data) return;
-        if (parts().recorder->handle(*data).newFiles && parts().recorder->information())
-            panel->showInfo(measurementInfoTexts(*parts().recorder->information()));
         panel->showTrigger(QString::fromStdString(
             triggerText(data->triggerWait != 0, data->triggerTime, data->status.radiometerTime)));
         control->showMode();

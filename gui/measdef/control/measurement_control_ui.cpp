@@ -69,10 +69,9 @@ void MeasurementControlUi::showMode() {
     context.connectBusy = form_.action(ActionId::Connect)->isChecked();
     context.dataTransBusy = form_.action(ActionId::DataTrans)->isChecked();
     const ModeDisplayStep step = display_.step(form_.operatingMode().get(), context);
-    if (step.measurementFinished) {
-        TOKMess::PMess(QString::fromLatin1(kMeasurementFinished), &form_);
-        if (hooks_.closeDataFiles) hooks_.closeDataFiles();
-    }
+    // The measurement session finishes the data files itself, after the samples that
+    // came before this step.
+    if (step.measurementFinished) TOKMess::PMess(QString::fromLatin1(kMeasurementFinished), &form_);
     if (step.modeText) form_.setStatusField(StatusField::Mode, QString::fromStdString(*step.modeText));
     apply(step.actions);
     if (step.addSkyTipCal != Cell::Unchanged)

@@ -21,7 +21,6 @@ public:
         std::function<bool()> linkUp;
         std::function<bool()> positionerPresent;
         std::function<void(uint8_t code)> queue;
-        std::function<void()> closeDataFiles;         // Close_Data_Files
         std::function<void()> loadRetrievals;         // once per run
         std::function<void()> stopManualAcquisition;  // the manual-control window's timer
     };

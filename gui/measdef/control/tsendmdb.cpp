@@ -1,6 +1,5 @@
 #include "gui/measdef/control/tsendmdb.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -12,9 +11,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "gui/app/tokmess.h"
 #include "gui/measdef/drop_targets.h"
+#include "measdef/control/measurement_control.h"
 
 namespace kalto {
 
@@ -56,7 +57,7 @@ TSendMDB::TSendMDB(Files& files, Hooks hooks, QWidget* parent) : QDialog(parent)
     if (!hooks_.chooseFile) hooks_.chooseFile = defaultChooser;
 
     directoryLabel_ = new QLabel(this);
-    directoryList_ = new QListWidget(this);
+    directoryList_ = new DragSourceList(this);
     directoryList_->setObjectName(QStringLiteral("DirList"));
     directoryList_->setDragEnabled(true);
     directoryList_->setDragDropMode(QAbstractItemView::DragOnly);
@@ -131,7 +132,11 @@ TSendMDB::TSendMDB(Files& files, Hooks hooks, QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     radiometerImage_->setDropHandler([this](QWidget*, int) {
-        if (QListWidgetItem* item = directoryList_->currentItem()) useEntry(item->text());
+        if (QListWidgetItem* item = directoryList_->currentItem()) entryDropped(item->text());
+    });
+    connect(directoryList_, &DragSourceList::dragFinished, this, [this] {
+        const QString entry = std::exchange(droppedEntry_, QString());
+        if (!entry.isEmpty()) useEntry(entry);
     });
     connect(directoryList_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { useEntry(item->text()); });
@@ -171,6 +176,11 @@ void TSendMDB::useEntry(const QString& entry) {
     useFile(entryPath(directory, text));
 }
 
+void TSendMDB::entryDropped(const QString& entry) {
+    if (directoryList_->dragging()) droppedEntry_ = entry;
+    else useEntry(entry);
+}
+
 void TSendMDB::LoadBatchClick() {
     const std::string directory = hooks_.mdfDirectory ? hooks_.mdfDirectory() : std::string();
     const QString chosen = hooks_.chooseFile(this, qs(directory));
@@ -201,12 +211,35 @@ void TSendMDB::showBatch() {
 }
 
 void TSendMDB::SendBatchClick() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const SendOutcome outcome = sendHeldBatch(held_);
-    if (outcome.queueTransfer && hooks_.transfer) hooks_.transfer(held_);
-    QApplication::restoreOverrideCursor();
-    if (outcome.closeWindow) close();
+    if (outcome.queueTransfer && hooks_.transfer) {
+        if (hooks_.transfer(held_) == MeasurementSession::TransferRequest::NotConnected) {
+            TOKMess::PMess(QString::fromLatin1(kNotConnected), this);
+            return;
+        }
+        // The window waits for the radiometer's answer: only the reply tells that the
+        // batch was taken.
+        awaitingReply_ = true;
+        sendButton_->setEnabled(false);
+        processing_->setText(qs(outcome.panelMessage));
+    }
     if (hooks_.panelMessage) hooks_.panelMessage(qs(outcome.panelMessage));
+}
+
+void TSendMDB::transferAccepted() {
+    awaitingReply_ = false;
+    if (isVisible()) close();
+    if (hooks_.panelMessage) hooks_.panelMessage(QString::fromLatin1(kBatchTransferred));
+}
+
+void TSendMDB::transferFailed(const QString& message) {
+    awaitingReply_ = false;
+    const QStringList parts = message.split(QLatin1Char('|'));
+    const QString text = parts.value(0) + (parts.value(1).trimmed().isEmpty() ? QString() : " " + parts.value(1));
+    processing_->setText(parts.value(0));
+    checkList_->addItem("<<== " + text);
+    sendButton_->setEnabled(held_.loaded);
+    if (hooks_.panelMessage) hooks_.panelMessage(text);
 }
 
 void TSendMDB::showProcessing(const QString& mdfName, int processedLines) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "gui/measdef/control/drag_source_list.h"
+#include "measdef/control/measurement_session.h"
 #include "measdef/control/send_window.h"
 
 class QLabel;
@@ -26,8 +28,8 @@ public:
         std::function<void(const std::string&)> setMdfDirectory;
         // The main window's message panel (made visible).
         std::function<void(const QString&)> panelMessage;
-        // Queues TRANSFER_MBF for the batch held now.
-        std::function<void(const HeldBatch&)> transfer;
+        // Queues TRANSFER_MBF for the batch held now; refused while the link is down.
+        std::function<MeasurementSession::TransferRequest(const HeldBatch&)> transfer;
         // "Available Frequencies": the channel model's receivers.
         std::function<QStringList()> frequencies;
         // "Load Batch File": the chosen path, empty when cancelled (tests answer here).
@@ -40,15 +42,22 @@ public:
     void FormShow();
     // A directory-list entry dropped on the radiometer image or double-clicked.
     void useEntry(const QString& entry);
+    // An entry dropped on the radiometer image: used once the drag has ended.
+    void entryDropped(const QString& entry);
     // The file is checked, listed and, with a valid entry, sent at once.
     void useFile(const std::string& path);
     void LoadBatchClick();
     void SendBatchClick();
     // Shown while the LAN thread transcribes the batch.
     void showProcessing(const QString& mdfName, int processedLines);
+    // The reply of the transfer: the window closes; or the failure, which it keeps in
+    // view with "Send Batch" ready to try again.
+    void transferAccepted();
+    void transferFailed(const QString& message);
+    bool awaitingReply() const { return awaitingReply_; }
 
     const HeldBatch& held() const { return held_; }
-    QListWidget* directoryList() const { return directoryList_; }
+    DragSourceList* directoryList() const { return directoryList_; }
     QListWidget* contentList() const { return contentList_; }
     QListWidget* checkList() const { return checkList_; }
     QListWidget* frequencyList() const { return frequencyList_; }
@@ -69,7 +78,9 @@ private:
     Hooks hooks_;
     HeldBatch held_;
     QLabel* directoryLabel_;
-    QListWidget* directoryList_;
+    DragSourceList* directoryList_;
+    QString droppedEntry_;
+    bool awaitingReply_ = false;
     DropLabel* radiometerImage_;
     QListWidget* contentList_;
     QListWidget* checkList_;

@@ -57,6 +57,7 @@ private slots:
         panel_.clear();
         queued_.clear();
         transfers_ = 0;
+        linkUp_ = true;
         answer_ = true;
         ModalAnswers::message = [this](const QString& t) { messages_ << t; };
         ModalAnswers::decide = [this](const QString& t) {
@@ -109,7 +110,7 @@ private slots:
         QCOMPARE(transfers_, 0);
     }
 
-    void validMdfIsSentAtOnceAndTheWindowCloses() {
+    void validMdfIsSentAtOnceAndTheWindowClosesWithTheReply() {
         writeBytes(mdfPath("GOOD.MDF"), mdfBytes(800));
         TSendMDB& w = sendWindow();
         w.FormShow();
@@ -117,11 +118,64 @@ private slots:
         w.useEntry("GOOD.MDF");
         QCOMPARE(transfers_, 1);
         QCOMPARE(lastTransfer_.batch.validCount, 1);
-        QCOMPARE(panel_, QStringList({"Measurement batch successfully transferred to radiometer!"}));
+        // Queued is not transferred: the window waits for the radiometer's answer.
+        QCOMPARE(panel_, QStringList({"Transferring measurement batch to radiometer ..."}));
+        QVERIFY(w.isVisible());
+        QVERIFY(w.awaitingReply());
+        QVERIFY(!w.sendButton()->isEnabled());
+        QCOMPARE(w.repetitionField()->text(), QString("1"));
+        w.transferAccepted();
+        QCOMPARE(panel_.last(), QString("Measurement batch successfully transferred to radiometer!"));
         QVERIFY(!w.isVisible());
         QVERIFY(!w.held().loaded);
         QVERIFY(!w.sendButton()->isEnabled());
-        QCOMPARE(w.repetitionField()->text(), QString("1"));
+    }
+
+    void transferWithoutReplyIsSaidAsSuchAndCanBeSentAgain() {
+        writeBytes(mdfPath("GOOD.MDF"), mdfBytes(800));
+        TSendMDB& w = sendWindow();
+        w.FormShow();
+        w.show();
+        w.useEntry("GOOD.MDF");
+        w.transferFailed("Measurement batch NOT transferred to radiometer!|The radiometer did not answer.|Transfer");
+        QVERIFY(w.isVisible());
+        QCOMPARE(panel_.last(),
+                 QString("Measurement batch NOT transferred to radiometer! The radiometer did not answer."));
+        QCOMPARE(w.checkList()->item(w.checkList()->count() - 1)->text(),
+                 QString("<<== Measurement batch NOT transferred to radiometer! The radiometer did not answer."));
+        QVERIFY(w.sendButton()->isEnabled());
+        w.sendButton()->click();
+        QCOMPARE(transfers_, 2);
+    }
+
+    void sendingWhileDisconnectedQueuesNothing() {
+        linkUp_ = false;
+        writeBytes(mdfPath("GOOD.MDF"), mdfBytes(800));
+        TSendMDB& w = sendWindow();
+        w.FormShow();
+        w.show();
+        w.useEntry("GOOD.MDF");
+        QCOMPARE(transfers_, 0);
+        QCOMPARE(messages_, QStringList({"Not connected to radiometer!| |No Connection"}));
+        QVERIFY(panel_.isEmpty());
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.awaitingReply());
+    }
+
+    void aDropIsUsedOnlyWhenTheDragHasEnded() {
+        writeBytes(mdfPath("GOOD.MDF"), mdfBytes(800));
+        TSendMDB& w = sendWindow();
+        w.FormShow();
+        w.show();
+        // The drop arrives while the drag still runs in the directory list: sending (and
+        // closing the window) then would pull the window from under the drag.
+        w.directoryList()->runDrag([&] {
+            w.entryDropped("GOOD.MDF");
+            QCOMPARE(transfers_, 0);
+            QVERIFY(w.isVisible());
+        });
+        QCOMPARE(transfers_, 1);
+        QCOMPARE(lastTransfer_.fileName, std::string("GOOD.MDF"));
     }
 
     void batchThatIsNoBatchKeepsTheWindowAsItWas() {
@@ -266,7 +320,6 @@ private slots:
         f.operatingMode().set(0);
         c.showMode();
         QVERIFY(messages_.isEmpty()); // halted to standby is no end of a measurement
-        QCOMPARE(closes_, 0);
 
         f.operatingMode().set(15);
         c.showMode();
@@ -275,7 +328,6 @@ private slots:
         c.showMode();
         c.showMode();
         QCOMPARE(messages_, QStringList({"Measurement finished!| | "}));
-        QCOMPARE(closes_, 1);
         QVERIFY(f.action(ActionId::SendCFG)->isEnabled());
         QVERIFY(f.action(ActionId::AbsolutCal)->isEnabled());
     }
@@ -291,7 +343,6 @@ private slots:
         form_->operatingMode().set(0);
         c.showMode();
         QCOMPARE(messages_, QStringList({"Measurement finished!| | "}));
-        QCOMPARE(closes_, 1);
     }
 
     // --- measurement group ---
@@ -326,8 +377,10 @@ private:
         h.setMdfDirectory = [this](const std::string& d) { mdfDirectory_ = d; };
         h.panelMessage = [this](const QString& t) { panel_ << t; };
         h.transfer = [this](const HeldBatch& held) {
+            if (!linkUp_) return MeasurementSession::TransferRequest::NotConnected;
             ++transfers_;
             lastTransfer_ = held;
+            return MeasurementSession::TransferRequest::Queued;
         };
         h.frequencies = [] { return QStringList({"22.24 GHz", "31.40 GHz"}); };
         h.chooseFile = [this](QWidget*, const QString&) { return chosen_; };
@@ -344,9 +397,7 @@ private:
         h.linkUp = [this] { return linkUp_; };
         h.positionerPresent = [this] { return positioner_; };
         h.queue = [this](uint8_t code) { queued_ << code; };
-        h.closeDataFiles = [this] { ++closes_; };
         h.loadRetrievals = [this] { ++retrievalLoads_; };
-        closes_ = 0;
         retrievalLoads_ = 0;
         control_ = new MeasurementControlUi(*form_, h);
         return *control_;
@@ -367,7 +418,6 @@ private:
     bool answer_ = true;
     bool linkUp_ = false;
     bool positioner_ = true;
-    int closes_ = 0;
     int retrievalLoads_ = 0;
 };
 

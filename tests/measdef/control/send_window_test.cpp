@@ -75,8 +75,8 @@ TEST_F(SendWindowTest, ValidSingleMdfIsSentAtOnce) {
     EXPECT_EQ(repetitionFieldText(held), "1");
     const SendOutcome send = sendHeldBatch(held);
     EXPECT_TRUE(send.queueTransfer);
-    EXPECT_TRUE(send.closeWindow);
-    EXPECT_EQ(send.panelMessage, "Measurement batch successfully transferred to radiometer!");
+    // Success is said only when the radiometer's reply has arrived.
+    EXPECT_EQ(send.panelMessage, "Transferring measurement batch to radiometer ...");
     const auto entries = transferEntries(held);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "GOOD.MDF");
