@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include "link/command_codes.h"
 #include "link/fake_radiometer.h"
 #include "link/lan_frame.h"
@@ -90,7 +89,6 @@ TEST(LanClient, QuitConnRepetitionEmptiesTheQueueAtTheNextFailure) {
     // Both commands are queued while the client is stopped, so the failure always finds
     // IDENTITY still pending (a running client could take the retry before it is queued).
     link.com.Stop_LAN_Client();
-    while (link.com.workersRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     link.com.Queue_Retry_Command();
     ASSERT_TRUE(link.com.Queue_Command(IDENTITY));
     link.com.Start_LAN_Client();
@@ -347,7 +345,7 @@ TEST(LanClient, StoppedClientSendsNothingAndRestarts) {
     TestLink link(server.port());
     link.com.Start_LAN_Client();
     link.com.Stop_LAN_Client();
-    EXPECT_TRUE(test::eventually([&] { return !link.com.workersRunning(); }));
+    EXPECT_FALSE(link.com.workersRunning());
     link.com.Queue_Command(GET_PW_STATUS);
     EXPECT_EQ(server.connections(), 0);
     link.com.Start_LAN_Client();
