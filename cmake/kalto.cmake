@@ -1,10 +1,47 @@
 # kalto_core_module(NAME SOURCES... DEPENDS libs...)
-# One static library per core subsystem; headers are included as "<sub>/file.h" from core/.
+# One static library per core subsystem; its headers are included as "<sub>/file.h".
+# Only code that links the library finds them: the library's include directory is a tree of
+# its own in the build directory, holding links to the headers of just this folder (not
+# those of a nested library: "datafiles/live/x.h" comes with kalto_datafiles_live only).
+# A template <x>.h.in in the folder is configured into the same tree as <x>.h.
 function(kalto_core_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  file(RELATIVE_PATH sub ${PROJECT_SOURCE_DIR}/core ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/kalto_${name})
+  kalto_stage_headers(${CMAKE_CURRENT_SOURCE_DIR} ${root}/${sub})
   add_library(kalto_${name} STATIC ${ARG_SOURCES})
-  target_include_directories(kalto_${name} PUBLIC ${PROJECT_SOURCE_DIR}/core)
+  target_include_directories(kalto_${name} PUBLIC ${root})
   target_link_libraries(kalto_${name} PUBLIC ${ARG_DEPENDS} Threads::Threads)
+endfunction()
+
+# Links every header of `folder` into `staged` and configures its templates there. A header
+# added later re-runs the configure step (CONFIGURE_DEPENDS); the link of a removed one goes.
+function(kalto_stage_headers folder staged)
+  file(MAKE_DIRECTORY ${staged})
+  file(GLOB links LIST_DIRECTORIES false ${staged}/*.h)
+  foreach(link IN LISTS links)
+    if(IS_SYMLINK ${link} AND NOT EXISTS ${link})
+      file(REMOVE ${link})
+    endif()
+  endforeach()
+  file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.h)
+  foreach(header IN LISTS headers)
+    get_filename_component(file ${header} NAME)
+    set(link ${staged}/${file})
+    if(IS_SYMLINK ${link})
+      file(READ_SYMLINK ${link} target)
+      if(target STREQUAL header)
+        continue()
+      endif()
+    endif()
+    file(CREATE_LINK ${header} ${link} SYMBOLIC)
+  endforeach()
+  file(GLOB templates CONFIGURE_DEPENDS ${folder}/*.h.in)
+  foreach(template IN LISTS templates)
+    get_filename_component(file ${template} NAME)
+    string(REGEX REPLACE "\\.in$" "" file ${file})
+    configure_file(${template} ${staged}/${file} @ONLY)
+  endforeach()
 endfunction()
 
 # kalto_core_test(NAME SOURCES... DEPENDS libs...)
