@@ -10,9 +10,6 @@
 
 namespace kalto {
 
-// The host's software version, compared with the radiometer's at connection time.
-inline constexpr float kHostSoftwareVersion = 8.02f;
-
 // What the host knows of the connected instrument (filled by the identity reply).
 struct ChannelModel {
     int32_t modelNumber = 4;
@@ -46,8 +43,6 @@ std::string mainFrequencyLabel(float ghz);
 std::optional<std::string_view> titleRow(int32_t modelNumber, bool circular);
 // Row followed by " (Version %4.2f), Radiometer: %s"; the name is UTF-8 here.
 std::string mainCaption(std::string_view row, float hostVersion, std::string_view radiometerNameUtf8);
-// The caption the main window has before any identity.
-inline constexpr std::string_view kInitialCaption = "ORVEN-KALTO Dual Polarisation Radiometer (Version 8.02)";
 
 struct PolarisationTexts {
     std::string_view suffixH, suffixV;  // "(h)" "(v)" or "(lcp)" "(rcp)"

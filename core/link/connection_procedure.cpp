@@ -2,6 +2,7 @@
 #include <pthread.h>
 #include <cmath>
 #include <string>
+#include "common/program_version.h"
 #include "link/channel_model.h"
 #include "link/command_codes.h"
 #include "link/ethernet_com.h"
@@ -89,7 +90,7 @@ void ConnectionProcedure::TRadConnect() {
             d.setRadiometerActionsEnabled(true);
             if (state.model.mainControllerResponding == 0) d.showMessage("Main controller not responding!");
             if (state.model.positionerPresent == 0) d.showMessage("Positioner not responding!");
-            if (std::fabs(state.model.softwareVersion - kHostSoftwareVersion) > 0.001f)
+            if (std::fabs(state.model.softwareVersion - kProgramVersion) > 0.001f)
                 d.showMessage("Software Version Mismatch!");
         });
     } else {

@@ -1,12 +1,13 @@
 #include "link/status_report.h"
 #include "common/cp1252.h"
+#include "common/program_version.h"
 
 namespace kalto {
 
 std::string captionFor(const ChannelModel& model) {
     const auto row = titleRow(model.modelNumber, model.circular);
-    if (!row) return std::string(kInitialCaption);
-    return mainCaption(*row, kHostSoftwareVersion, cp1252ToUtf8(model.radiometerName));
+    if (!row) return std::string(kProgramCaption);
+    return mainCaption(*row, kProgramVersion, cp1252ToUtf8(model.radiometerName));
 }
 
 StatusReport statusReport(const LinkState& state, TemperatureUnit unit, const std::string& modeText) {

@@ -4,6 +4,7 @@
 
 #include "common/cformat.h"
 #include "common/cp1252.h"
+#include "common/program_version.h"
 #include "measdef/editor_definition.h"
 #include "measdef/editor_fields.h"
 #include "measdef/file_bytes.h"
@@ -31,7 +32,7 @@ std::string refusedMessage(const char* kind, const std::string& path, const std:
 std::string mdfVersionConflictMessage(int32_t version) {
     return cformat("MDF file (version %4.2f) not compatible with current software version %4.2f!|"
                    "Please re-define MDF file with new version.|Version Conflict",
-                   version / 100.0 + 0.001, kMeasDefHostVersion);
+                   version / 100.0 + 0.001, kProgramVersion);
 }
 
 EditorFileResult storeMdf(Files& files, const DefinitionEditorState& state, const std::string& path) {

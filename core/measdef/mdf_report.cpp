@@ -3,6 +3,7 @@
 #include "common/cformat.h"
 #include "common/cp1252.h"
 #include "common/leading_number.h"
+#include "common/program_version.h"
 #include "measdef/mdf_lists.h"
 
 namespace kalto {
@@ -144,7 +145,7 @@ std::string mdfReport(const DefinitionEditorState& s, std::string_view reportPat
     r += "\r\n\r\n";
     r += cformat("Current Date: %02d|%02d|%04d      Current Time: %02d:%02d:%02d\r\n\r\n", now.day, now.month, now.year,
                  now.hour, now.minute, now.second);
-    r += cformat("Created by host software version: %4.2f\r\n", kMeasDefHostVersion);
+    r += cformat("Created by host software version: %4.2f\r\n", kProgramVersion);
     skyTipping(r, s);
     products(r, s);
     r += "\r\nScanning:\r\n";

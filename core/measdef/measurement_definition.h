@@ -8,8 +8,6 @@ namespace kalto {
 
 // The MDF version this host writes and reads (shown to the operator as 8.00).
 constexpr int32_t kMdfVersion = 800;
-// The host software version written into reports and named in MDF version messages.
-constexpr double kMeasDefHostVersion = 8.02;
 
 constexpr int kMaxScans = 100;
 constexpr int kMaxFrames = 100;

@@ -2,6 +2,7 @@
 
 #include "common/cformat.h"
 #include "common/cp1252.h"
+#include "common/program_version.h"
 #include "measdef/batch_list.h"
 #include "measdef/file_bytes.h"
 #include "measdef/mdf_file.h"
@@ -15,7 +16,7 @@ constexpr size_t kMaxMbfFileBytes = 128 * 1024;
 std::string batchCheckLine(int32_t mdfVersion) {
     if (mdfVersion == kMdfVersion) return "<<== Status: OK";
     return cformat("<<== MDF (ver.%4.2f) not compatible with host (ver.%4.2f)!", mdfVersion / 100.0 + 0.001,
-                   kMeasDefHostVersion);
+                   kProgramVersion);
 }
 
 SendBatch evaluateBatch(const MbfContents& contents, const std::function<int32_t(const std::string&)>& mdfVersion) {

@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QPainter>
 
+#include "common/program_version.h"
+
 namespace kalto {
 
 MonitorArea::MonitorArea(QWidget* parent) : QFrame(parent) {
@@ -29,7 +31,8 @@ void MonitorArea::paintEvent(QPaintEvent* event) {
     small.setPointSize(13);
     p.setFont(small);
     p.drawText(r.adjusted(0, r.height() / 8, 0, 0), Qt::AlignCenter,
-               QStringLiteral("Dual Polarisation Radiometer  -  Host Software 8.02"));
+               QStringLiteral("Dual Polarisation Radiometer  -  Host Software ") +
+                   QString::fromLatin1(kProgramVersionText.data(), kProgramVersionText.size()));
 }
 
 } // namespace kalto

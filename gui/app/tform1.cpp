@@ -36,7 +36,6 @@ namespace kalto {
 TForm1* TForm1::instance_ = nullptr;
 
 namespace {
-constexpr auto kTitle = "ORVEN-KALTO Dual Polarisation Radiometer (Version 8.02)";
 constexpr auto kNotConnected = "Not connected to radiometer!| |No Connection";
 constexpr auto kNoPositioner = "No positioner detected!| |No Positioner";
 
@@ -66,7 +65,7 @@ QIcon highlighted(const QIcon& icon) {
 TForm1::TForm1(const Options& options, QWidget* parent) : QMainWindow(parent) {
     instance_ = this;
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowTitle(QString::fromLatin1(kProgramCaption.data(), kProgramCaption.size()));
     uiBridge_ = new QtUiBridge(this);
 
     buildActions();

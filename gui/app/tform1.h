@@ -30,6 +30,7 @@
 #include "app/host_config.h"
 #include "app/operating_mode.h"
 #include "app/work_dirs.h"
+#include "common/program_version.h"
 #include "gui/app/main_actions.h"
 #include "gui/app/main_hooks.h"
 #include "gui/app/main_status.h"
@@ -83,7 +84,7 @@ public:
     const WorkDirs& dirs() const { return dirs_; }
     HostConfig& config() { return config_; }
     OperatingMode& operatingMode() { return operatingMode_; }
-    float hostVersion() const { return hostVersion_; }
+    float hostVersion() const { return kProgramVersion; }
     bool singleInstance() const { return singleInstance_; }
     const std::string& connectionText() const { return connectionText_; }
     void setConnectionText(const std::string& text) { connectionText_ = text; }
@@ -147,7 +148,6 @@ private:
 
     std::unique_ptr<InstanceLock> instanceLock_;
     bool singleInstance_ = false;
-    float hostVersion_ = 8.02f;
     WorkDirs dirs_;
     HostConfig config_;
     OperatingMode operatingMode_;

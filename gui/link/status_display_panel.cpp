@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "common/program_version.h"
 #include "link/channel_model.h"
 #include "link/status_report.h"
 
@@ -127,7 +128,7 @@ void StatusDisplayPanel::relabel(const ChannelModel& model) {
 void StatusDisplayPanel::showConnection(const LinkState& state) {
     relabel(state.model);
     field("MainController")->setText(state.model.mainControllerResponding ? tr("responding") : tr("no response"));
-    field("SoftwareVersion")->setText(QString::asprintf("Software Version: %4.2f", kHostSoftwareVersion));
+    field("SoftwareVersion")->setText(QString::asprintf("Software Version: %4.2f", kProgramVersion));
     showStatus(state);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "common/clock.h"
+#include "common/program_version.h"
 #include "link/channel_model.h"
 #include "link/clock_sync.h"
 #include "link/command_codes.h"
@@ -43,7 +44,7 @@ TEST(ChannelModel, TitleRows) {
 TEST(ChannelModel, CaptionStaysForUnknownModel) {
     ChannelModel model;
     model.modelNumber = 9;
-    EXPECT_EQ(captionFor(model), kInitialCaption);
+    EXPECT_EQ(captionFor(model), kProgramCaption);
 }
 
 TEST(ChannelModel, PolarisationTexts) {
