@@ -38,14 +38,16 @@ bool ConnectionProcedure::Start() {
     established_.reset();
     done_.reset();
     finished_.reset();
-    com_.display([](LinkDisplay& d) {
-        d.showResultsWindow();
-        d.setAutoConnect(true);
-    });
     // All three start here, under the start lock, so that whoever joins them finds them
-    // all; the later two wait for their turn.
+    // all; the later two wait for their turn. The results window opens on the first of
+    // them: a display step waits for the UI thread, which may itself be waiting for the
+    // start lock (Start runs there and, after UNLOCK_CLIENT, on the LAN thread).
     establish_ = std::thread([this] {
         nameThread("EstablishCOMsThread");
+        com_.display([](LinkDisplay& d) {
+            d.showResultsWindow();
+            d.setAutoConnect(true);
+        });
         TEstablishCOMs();
         established_.set();
     });

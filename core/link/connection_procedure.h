@@ -31,9 +31,10 @@ public:
     ConnectionProcedure(const ConnectionProcedure&) = delete;
     ConnectionProcedure& operator=(const ConnectionProcedure&) = delete;
 
-    // Shows the results window, sets "Auto Connect" and starts TEstablishCOMs. Returns
-    // false (and does nothing) while an earlier procedure is still running. The caller
-    // clears the client-blocked flag where its action does (Connect, the dialog button).
+    // Starts the procedure, whose first step shows the results window and sets "Auto
+    // Connect". Returns false (and does nothing) while an earlier procedure is still
+    // running. The caller clears the client-blocked flag where its action does (Connect,
+    // the dialog button).
     bool Start();
     bool running() const { return running_; }
     bool waitUntilFinished(std::chrono::milliseconds timeout);

@@ -40,7 +40,6 @@ struct LinkTimings {
 // this class puts them together and keeps the link state.
 class EthernetCom {
 public:
-    static constexpr uint32_t kQueueSlots = CommandQueue::kSlots;
     static constexpr size_t kMaxResolvedAddresses = LinkSettings::kMaxResolvedAddresses;
 
     EthernetCom() = default;
@@ -72,10 +71,8 @@ public:
     bool useDns() const { return settings_.useDns(); }
     void setDnsName(const std::string& name) { settings_.setDnsName(name); }
     std::string dnsName() const { return settings_.dnsName(); }
-    // Resolves the DNS name (at most 10 addresses, all on the radiometer port); returns
-    // the count. It waits for the resolver: never on the user-interface thread.
-    size_t Resolve_DNS_Name() { return settings_.resolveDnsName(); }
-    // Resolves on the look-up thread, then runs `shown` with the count as a display step.
+    // Resolves the DNS name (at most 10 addresses, all on the radiometer port) on the
+    // look-up thread, then runs `shown` with the count as a display step.
     void Resolve_DNS_Name_Then(std::function<void(size_t count)> shown);
     void setResolvedAddresses(const std::vector<Destination>& list) { settings_.setResolvedAddresses(list); }
     std::vector<Destination> resolvedAddresses() const { return settings_.resolvedAddresses(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include "link/command_codes.h"
 #include "link/fake_radiometer.h"
 #include "link/lan_frame.h"
@@ -294,7 +295,11 @@ TEST(LanClient, DnsNameResolvesToAtMostTenAddresses) {
     EthernetCom com;
     com.setRadiometerAddress(0x0100A8C0, 7777);
     com.setDnsName("localhost");
-    ASSERT_GE(com.Resolve_DNS_Name(), 1u);
+    std::promise<size_t> resolved;
+    com.Resolve_DNS_Name_Then([&](size_t count) { resolved.set_value(count); });
+    auto count = resolved.get_future();
+    ASSERT_EQ(count.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_GE(count.get(), 1u);
     const auto list = com.resolvedAddresses();
     EXPECT_LE(list.size(), EthernetCom::kMaxResolvedAddresses);
     EXPECT_EQ(list[0].first & 0xFF, 127u);
