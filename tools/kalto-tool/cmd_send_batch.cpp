@@ -208,9 +208,15 @@ int runSendBatch(const CommandContext& context) {
 
     ConnectionProcedure procedure(com);
     procedure.Start();
-    procedure.waitUntilFinished(std::chrono::minutes(2));
+    // A signal during the connection ends the tool without sending anything.
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!procedure.waitUntilFinished(std::chrono::milliseconds(100)) && !stopRequested &&
+           std::chrono::steady_clock::now() < giveUpAt) {
+    }
     int status = 0;
-    if (!procedure.connected()) {
+    if (stopRequested) {
+        status = 1;
+    } else if (!procedure.connected()) {
         std::fprintf(stderr, "kalto-tool send-batch: the radiometer does not answer\n");
         status = 1;
     } else if (session.transfer(held, pointingModelOf(config)) != MeasurementSession::TransferRequest::Queued) {

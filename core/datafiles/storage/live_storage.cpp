@@ -8,9 +8,7 @@ namespace kalto {
 namespace {
 // Receivers of a sample as the file header records them (the rings keep at most eight).
 size_t receiversOf(DataFileKind kind, size_t valueCount) {
-    if (kind == DataFileKind::BRT) return valueCount < 2 ? 0 : (valueCount - 2) / 2;
-    if (kind == DataFileKind::HKD) return valueCount < 4 ? 0 : (valueCount - 4) / 2;
-    return valueCount / (2 * kTrackSubSamples);
+    return frequenciesOfSampleValues(*layoutForKind(kind), valueCount);
 }
 } // namespace
 

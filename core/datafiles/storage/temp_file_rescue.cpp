@@ -14,13 +14,6 @@ bool isLiveKind(const DataFileLayout* layout) {
                       layout->kind == DataFileKind::HKD);
 }
 
-// The values the running extremes of a header cover: BRT temperatures, TRK sub-samples.
-const RecordField* extremesField(const DataFileLayout& layout) {
-    if (!layout.hasExtremes) return nullptr;
-    const RecordField* f = findField(layout, RecordFieldId::Temperatures);
-    return f ? f : findField(layout, RecordFieldId::SubSamples);
-}
-
 bool copyConsistentRecords(Files& files, const std::string& routine, const std::string& source,
                            const std::string& target) {
     ScopedFile in(files, routine, source, "rb");
@@ -41,7 +34,7 @@ bool copyConsistentRecords(Files& files, const std::string& routine, const std::
     if (!out.ok()) return false;
     bool ok = files.Write_To_File(routine, header.data(), 1, header.size(), out.get());
 
-    const RecordField* field = extremesField(layout);
+    const RecordField* field = extremesFieldOf(layout);
     float minimum = kFreshMinimum, maximum = kFreshMaximum;
     RecordReader reader(files, routine, in.get(), headerLength, h.geometry.recordLength, records);
     uint64_t copied = 0;
@@ -49,11 +42,10 @@ bool copyConsistentRecords(Files& files, const std::string& routine, const std::
         const uint8_t* record = reader.next();
         if (!record) break;
         if (field) {
-            const uint64_t offset = field->offset.at(n);
-            const uint64_t count = field->count.at(n);
-            for (uint64_t i = 0; i < count; ++i) {
+            const FieldPlace place = placeOf(*field, n);
+            for (uint64_t i = 0; i < place.count; ++i) {
                 float v;
-                std::memcpy(&v, record + offset + 4 * i, 4);
+                std::memcpy(&v, record + place.offset + 4 * i, 4);
                 if (v < minimum) minimum = v;
                 if (v > maximum) maximum = v;
             }

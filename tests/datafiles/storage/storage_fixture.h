@@ -71,7 +71,8 @@ protected:
     std::vector<float> brt(float base) const { return brtValues(frequencies.size(), base); }
     std::vector<float> hkd(float base) const { return std::vector<float>(2 * frequencies.size() + 4, base); }
     std::vector<float> trk(float base) const {
-        return std::vector<float>(2 * kTrackSubSamples * frequencies.size(), base);
+        return std::vector<float>(sampleValueCount(*layoutForKind(DataFileKind::TRK)).at(uint32_t(frequencies.size())),
+                                  base);
     }
 
     ScratchDir root;

@@ -131,12 +131,23 @@ TEST_F(Rescue, OneStorageAtATimePerTemporaryDirectory) {
     EXPECT_TRUE(first->held());
     StorageLock second(root / "TEMP/");
     EXPECT_FALSE(second.held());
+    EXPECT_EQ(second.outcome(), StorageLock::Outcome::HeldElsewhere);
+    EXPECT_EQ(second.reason(), "another program stores live data in " + root / "TEMP/");
     first.reset();
     StorageLock third(root / "TEMP/");
     EXPECT_TRUE(third.held());
     // The lock file is no data and is never swept away.
     storage.Batch_Transferred();
     EXPECT_TRUE(std::filesystem::exists(root / ("TEMP/" + std::string(StorageLock::kFileName))));
+}
+
+TEST_F(Rescue, ADirectoryThatCannotBeWrittenIsNotMistakenForAnotherStorage) {
+    // Root may write anywhere; a directory that is not there cannot be written by anyone.
+    StorageLock lock(root / "GONE/TEMP/");
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.outcome(), StorageLock::Outcome::Unusable);
+    EXPECT_EQ(lock.reason().rfind("the temporary directory " + root / "GONE/TEMP/" + " cannot be written (", 0), 0u)
+        << lock.reason();
 }
 
 } // namespace
