@@ -103,7 +103,7 @@ public:
     bool instancePanelsVisible() const;
     InstancePanels& instancePanels() const { return *instancePanels_; }
 
-    // --- secondary windows of this Part ---
+    // --- the shared dialogs, made once with the main window ---
     TWarning* warning() const { return warning_; }
     TMatrixFile* matrixFile() const { return matrixFile_; }
     TAttention* attention() const { return attention_; }
