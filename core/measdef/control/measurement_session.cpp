@@ -1,6 +1,7 @@
 #include "measdef/control/measurement_session.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <span>
 #include "common/ordered_worker.h"
