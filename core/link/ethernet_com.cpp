@@ -27,7 +27,11 @@ void EthernetCom::Resolve_DNS_Name_Then(std::function<void(size_t count)> shown)
 }
 
 void EthernetCom::Refresh_Host_IP_Settings() {
-    if (const auto refresher = settings_.forgetHostAddresses()) refresher();
+    const auto refresher = settings_.forgetHostAddresses();
+    // The look-up may take seconds; on the look-up thread it never holds up a stop of
+    // the LAN thread, and the pause after a failure gives it time.
+    if (settings_.useDns()) dns_.post([this] { settings_.resolveDnsName(); });
+    if (refresher) refresher();
 }
 
 void EthernetCom::Start_LAN_Client() {

@@ -78,7 +78,7 @@ public:
     std::vector<Destination> resolvedAddresses() const { return settings_.resolvedAddresses(); }
     // What happens when the host's IP settings are to be re-read (after a failed bind
     // or connection); the link itself forgets its chosen host address and resolves
-    // the DNS name again.
+    // the DNS name again on the look-up thread.
     void setHostIpRefresher(std::function<void()> refresher) { settings_.setHostIpRefresher(std::move(refresher)); }
     void Refresh_Host_IP_Settings();
 

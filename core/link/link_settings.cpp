@@ -96,16 +96,9 @@ void LinkSettings::setHostIpRefresher(std::function<void()> refresher) {
 }
 
 std::function<void()> LinkSettings::forgetHostAddresses() {
-    bool dns;
-    std::function<void()> refresher;
-    {
-        std::lock_guard lock(mutex_);
-        chosenHostAddress_.clear();
-        refresher = hostIpRefresher_;
-        dns = useDns_;
-    }
-    if (dns) resolveDnsName();
-    return refresher;
+    std::lock_guard lock(mutex_);
+    chosenHostAddress_.clear();
+    return hostIpRefresher_;
 }
 
 Destination LinkSettings::nextDestination(bool& fromDns) {

@@ -40,8 +40,7 @@ public:
     void setResolvedAddresses(const std::vector<Destination>& list);
     std::vector<Destination> resolvedAddresses() const;
     void setHostIpRefresher(std::function<void()> refresher);
-    // Forgets the chosen host addresses and resolves the DNS name again (when used);
-    // returns the refresher to run.
+    // Forgets the chosen host addresses; returns the refresher to run.
     std::function<void()> forgetHostAddresses();
 
     // The destination of the next exchange; with DNS the next resolved address, which
