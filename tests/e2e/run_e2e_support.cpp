@@ -82,19 +82,20 @@ bool ToolProcess::readSome(double seconds) {
     return got;
 }
 
-bool ToolProcess::waitForLine(const std::string& text, double seconds) {
+bool ToolProcess::waitForLine(const std::string& text, double seconds, int occurrence) {
     const double deadline = now() + seconds;
     size_t seen = 0;
-    for (;;) {
+    int found = 0;
+    const auto scan = [&] {
         for (; seen < lines_.size(); ++seen)
-            if (lines_[seen].find(text) != std::string::npos) return true;
+            if (lines_[seen].find(text) != std::string::npos && ++found == occurrence) return true;
+        return false;
+    };
+    for (;;) {
+        if (scan()) return true;
         const double left = deadline - now();
         if (left <= 0) return false;
-        if (!readSome(std::min(left, 0.2)) && finish(0).has_value() && !readSome(0)) {
-            for (; seen < lines_.size(); ++seen)
-                if (lines_[seen].find(text) != std::string::npos) return true;
-            return false;
-        }
+        if (!readSome(std::min(left, 0.2)) && finish(0).has_value() && !readSome(0)) return scan();
     }
 }
 
@@ -210,6 +211,15 @@ DataFileContent readDataFile(const std::string& path) {
         c.times.push_back(t);
     }
     return c;
+}
+
+bool waitForRecords(const std::string& path, int32_t count, double seconds) {
+    const double deadline = now() + seconds;
+    while (readDataFile(path).count < count) {
+        if (now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 RadiometerStatus radiometerStatus(uint16_t port) {

@@ -18,8 +18,9 @@ public:
     ToolProcess(const ToolProcess&) = delete;
     ToolProcess& operator=(const ToolProcess&) = delete;
 
-    // Waits for a line that contains `text`; false at the timeout or at the end of output.
-    bool waitForLine(const std::string& text, double seconds);
+    // Waits for the `occurrence`th line that contains `text`; false at the timeout or at
+    // the end of output.
+    bool waitForLine(const std::string& text, double seconds, int occurrence = 1);
     // Waits for the exit; the exit code, or nullopt at the timeout.
     std::optional<int> finish(double seconds);
     void signal(int number);
@@ -65,6 +66,8 @@ struct DataFileContent {
     std::vector<int32_t> times;
 };
 DataFileContent readDataFile(const std::string& path);
+// Waits until the data file at `path` holds at least `count` records.
+bool waitForRecords(const std::string& path, int32_t count, double seconds);
 
 // The radiometer time and operating mode, as GET_GROUP_INFO reports them (6 receivers,
 // the simulator's default).

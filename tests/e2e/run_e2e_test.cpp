@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <regex>
-#include <thread>
 #include "run_e2e_support.h"
 #include "sim_process.h"
 
@@ -16,13 +14,17 @@ namespace {
 
 using sim::e2e::SimProcess;
 constexpr uint8_t kStartMeas = 114;
+constexpr const char* kMorning = "2024-05-06T10:00:00";
 
 class RunE2e : public ::testing::Test {
 protected:
-    // While no measurement runs the simulated clock races at `speed`; a running one keeps
-    // pace with the polls.
-    void startSim(std::vector<std::string> extra = {}, const char* speed = "3600") {
-        std::vector<std::string> args{"--port", "0", "--speed", speed};
+    // The simulated clock starts at `start` and runs `speed` times faster than real time
+    // while no measurement runs, so how far it gets before a batch arrives depends on the
+    // load of this machine: each test leaves enough simulated time before the next hour
+    // (or file) boundary that would change its outcome. A running measurement keeps pace
+    // with the host's polls.
+    void startSim(const char* start, const char* speed, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--port", "0", "--start-time", start, "--speed", speed};
         args.insert(args.end(), extra.begin(), extra.end());
         sim = std::make_unique<SimProcess>(args);
         ASSERT_NE(sim->port(), 0) << sim->firstLine() << sim->stderrText();
@@ -62,7 +64,7 @@ TEST_F(RunE2e, InvalidFirstEntryAndTimeStampSuffix) {
     writeMdf(mdf("OLD.MDF"), definition("OLD", 300), 700);
     writeMdf(mdf("SHORT.MDF"), definition("SHORT", 300));
     writeMbf(mdf("RUN.MBF"), {mdf("OLD.MDF"), mdf("SHORT.MDF")}, 1);
-    startSim();
+    startSim(kMorning, "600");
     auto tool = sendBatch(mdf("RUN.MBF"));
     ASSERT_EQ(tool->finish(120), 0) << tool->errors();
     EXPECT_EQ(tool->count("OLD.MDF <<== MDF (ver.7.00) not compatible with host (ver.8.02)!"), 1);
@@ -85,7 +87,7 @@ TEST_F(RunE2e, InvalidFirstEntryAndTimeStampSuffix) {
 TEST_F(RunE2e, AsciiCopiesLeaveNoTemporaryFiles) {
     writeConfig(dir.path(), true);
     writeMdf(mdf("SHORT.MDF"), definition("SHORT", 180));
-    startSim();
+    startSim(kMorning, "600");
     auto tool = sendBatch(mdf("SHORT.MDF"));
     ASSERT_EQ(tool->finish(120), 0) << tool->errors();
     for (const char* ext : {".BRT", ".HKD"}) {
@@ -99,17 +101,14 @@ TEST_F(RunE2e, AsciiCopiesLeaveNoTemporaryFiles) {
 TEST_F(RunE2e, UnlimitedHourlyFiles) {
     writeConfig(dir.path(), false);
     writeMdf(mdf("HOURLY.MDF"), definition("HOURLY", 0));
-    startSim({"--start-time", "2024-05-06T10:00:00"});
+    // 40 simulated minutes (20 s) for the batch to arrive within the first hour; then
+    // two samples a second, as fast as the host polls.
+    startSim("2024-05-06T10:20:00", "120");
     auto tool = sendBatch(mdf("HOURLY.MDF"));
-    // Three simulated hours, then the batch is terminated as the operator would.
-    const int32_t end = stampOf(2024, 5, 6, 12, 59, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    for (;;) {
-        const RadiometerStatus s = radiometerStatus(sim->port());
-        if (s.ok && s.time >= end) break;
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "simulated time stands at " << s.time;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    // The notice of the third hourly file, then the batch is terminated as the operator
+    // would: the running measurement keeps pace with the host, so another hour boundary
+    // is a hundred polls away.
+    ASSERT_TRUE(tool->waitForLine("Measurement:", 240, 3)) << tool->errors();
     ASSERT_TRUE(sendCommand(sim->port(), kStartMeas));
     ASSERT_EQ(tool->finish(60), 0) << tool->errors();
     EXPECT_EQ(tool->count("Measurement finished!"), 1);
@@ -124,11 +123,16 @@ TEST_F(RunE2e, UnlimitedHourlyFiles) {
             ASSERT_FALSE(f.times.empty()) << name;
             EXPECT_GE(f.times.front(), stampOf(2024, 5, 6, hour, 0, 0)) << name;
             EXPECT_LT(f.times.back(), stampOf(2024, 5, 6, hour + 1, 0, 0)) << name;
-            // One sample a minute, none missing; the batch began some minutes after 10:00,
-            // so the whole hour is the second.
+            // One sample a minute, none missing; the batch began after 10:20, so the whole
+            // hour is the second.
             EXPECT_EQ(f.count, (f.times.back() - f.times.front()) / 60 + 1) << name;
-            if (hour == 11) EXPECT_EQ(f.count, 60) << name;
-            if (hour == 10) EXPECT_GE(f.times.back(), stampOf(2024, 5, 6, 10, 59, 0)) << name;
+            if (hour == 10) {
+                EXPECT_GE(f.times.front(), stampOf(2024, 5, 6, 10, 20, 0)) << name;
+                EXPECT_GE(f.times.back(), stampOf(2024, 5, 6, 10, 59, 0)) << name;
+            }
+            if (hour == 11) {
+                EXPECT_EQ(f.count, 60) << name;
+            }
         }
     }
 }
@@ -139,19 +143,29 @@ TEST_F(RunE2e, TrkHourlyRollover) {
     sun.scanType = kAstroTracking;
     sun.astro.scanObject = 0;
     sun.astro.samplingRate = 1; // 0.10 s: a block of 100 every 10 s
+    // It starts at the next hh:58:30 and runs three minutes, across the full hour
+    // whenever the batch arrives.
+    sun.startMode = 1;
+    sun.startOption = kIgnoreStartHour;
+    sun.startTime = stampOf(2024, 6, 21, 10, 58, 30);
     writeMdf(mdf("SUN.MDF"), sun);
-    // Slow enough that the batch starts before 11:00.
-    startSim({"--start-time", "2024-06-21T10:59:00"}, "20");
+    // 8.5 simulated minutes (8.5 s) for the batch to arrive before 10:58:30; later it
+    // waits for 11:58:30.
+    startSim("2024-06-21T10:50:00", "60");
     auto tool = sendBatch(mdf("SUN.MDF"));
-    ASSERT_EQ(tool->finish(120), 0) << tool->errors();
+    ASSERT_EQ(tool->finish(180), 0) << tool->errors();
     const auto names = dataNames(".TRK");
     ASSERT_EQ(names.size(), 2u);
-    const int32_t hour = stampOf(2024, 6, 21, 11, 0, 0);
-    int before = 0, after = 0;
+    std::vector<DataFileContent> files;
     for (const auto& name : names) {
-        const DataFileContent f = readDataFile(dir / ("DATA/" + name));
-        expectRising(f, name);
-        ASSERT_FALSE(f.times.empty()) << name;
+        files.push_back(readDataFile(dir / ("DATA/" + name)));
+        expectRising(files.back(), name);
+        ASSERT_FALSE(files.back().times.empty()) << name;
+    }
+    const int32_t start = std::min(files[0].times.front(), files[1].times.front());
+    const int32_t hour = (start / 3600 + 1) * 3600;
+    int before = 0, after = 0;
+    for (const DataFileContent& f : files) {
         if (f.times.back() < hour) ++before;
         if (f.times.front() >= hour) ++after;
     }
@@ -163,21 +177,18 @@ TEST_F(RunE2e, CrashedRunIsRecovered) {
     writeConfig(dir.path(), false);
     writeMdf(mdf("HOURLY.MDF"), definition("HOURLY", 0, 0));
     writeMdf(mdf("SHORT.MDF"), definition("SHORT", 120));
-    startSim();
+    // An hour boundary would finish the temporary file: 50 simulated minutes (50 s) are left.
+    startSim(kMorning, "60");
     {
         auto tool = sendBatch(mdf("HOURLY.MDF"), false);
         ASSERT_TRUE(tool->waitForLine("Measurement:", 60)) << tool->errors();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (readDataFile(dir / "TEMP/TMP.BRT").count < 3) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        ASSERT_TRUE(waitForRecords(dir / "TEMP/TMP.BRT", 3, 60));
         tool->signal(SIGKILL);
         tool->finish(10);
     }
     const int32_t kept = readDataFile(dir / "TEMP/TMP.BRT").count;
     ASSERT_GE(kept, 3);
-    startSim();
+    startSim(kMorning, "60");
     auto again = sendBatch(mdf("SHORT.MDF"));
     ASSERT_EQ(again->finish(120), 0) << again->errors();
     EXPECT_GE(again->count("Recovered: "), 1);
@@ -194,15 +205,18 @@ TEST_F(RunE2e, CrashedRunIsRecovered) {
 TEST_F(RunE2e, SignalFinishesFilesWithoutTerminating) {
     writeConfig(dir.path(), false);
     writeMdf(mdf("HOURLY.MDF"), definition("HOURLY", 0));
-    startSim();
+    // The first hourly file must be the only one: 50 simulated minutes (50 s) for the
+    // batch to arrive and its first samples to be stored.
+    startSim(kMorning, "60");
     auto tool = sendBatch(mdf("HOURLY.MDF"), false);
     ASSERT_TRUE(tool->waitForLine("Measurement:", 60)) << tool->errors();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(waitForRecords(dir / "TEMP/TMP.BRT", 2, 60));
+    ASSERT_TRUE(waitForRecords(dir / "TEMP/TMP.HKD", 2, 60));
     tool->signal(SIGINT);
     ASSERT_EQ(tool->finish(30), 0) << tool->errors();
     EXPECT_EQ(tool->count("Stored: "), 2);
-    EXPECT_EQ(dataNames(".BRT").size(), 1u);
-    EXPECT_EQ(dataNames(".HKD").size(), 1u);
+    EXPECT_EQ(dataNames(".BRT"), std::vector<std::string>{"24050610.BRT"});
+    EXPECT_EQ(dataNames(".HKD"), std::vector<std::string>{"24050610.HKD"});
     EXPECT_TRUE(tempNames().empty());
     const RadiometerStatus s = radiometerStatus(sim->port());
     ASSERT_TRUE(s.ok);
@@ -212,7 +226,7 @@ TEST_F(RunE2e, SignalFinishesFilesWithoutTerminating) {
 TEST_F(RunE2e, RefusesWithoutValidDefinition) {
     writeConfig(dir.path(), false);
     writeMdf(mdf("OLD.MDF"), definition("OLD", 300), 700);
-    startSim();
+    startSim(kMorning, "600");
     auto tool = sendBatch(mdf("OLD.MDF"));
     EXPECT_EQ(tool->finish(30), 1);
     EXPECT_NE(tool->errors().find("Not a valid MDF!"), std::string::npos);

@@ -1,4 +1,5 @@
 #include "sim_process.h"
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -21,6 +22,8 @@ double now() {
 }
 
 SimProcess::SimProcess(std::vector<std::string> args, bool waitForListening) {
+    if (std::find(args.begin(), args.end(), "--start-time") == args.end())
+        args.insert(args.end(), {"--start-time", kPinnedStartTime});
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0) return;
     pid_ = ::fork();
@@ -124,10 +127,11 @@ Exchange exchange(uint16_t port, const std::vector<uint8_t>& request, double tim
 }
 
 std::vector<uint8_t> request(uint8_t code, int32_t checksum, const std::vector<uint8_t>& payload) {
-    std::vector<uint8_t> r(5);
+    // Sized once: growing a five-byte vector draws a false array-bounds warning from GCC.
+    std::vector<uint8_t> r(5 + payload.size());
     r[0] = code;
     std::memcpy(r.data() + 1, &checksum, 4);
-    r.insert(r.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), r.begin() + 5);
     return r;
 }
 

@@ -7,7 +7,12 @@
 
 namespace kalto::sim::e2e {
 
-// A kalto-sim process started for one test on a free loopback port.
+// The simulated clock of a test that names no start time: no test depends on the time
+// of day this computer's clock shows.
+constexpr const char* kPinnedStartTime = "2024-05-06T10:00:00";
+
+// A kalto-sim process started for one test on a free loopback port, its clock pinned
+// (kPinnedStartTime unless the arguments give --start-time).
 class SimProcess {
 public:
     explicit SimProcess(std::vector<std::string> args, bool waitForListening = true);
