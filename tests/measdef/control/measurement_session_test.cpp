@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <regex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,7 +75,7 @@ struct Heard {
     int finished = 0;
     std::map<uint8_t, int> replies;
     uint8_t lastMode = 0;
-    std::set<uint8_t> modes; // every operating mode a reply showed
+    int runningStatusReplies = 0; // GET_GROUP_INFO replies while a measurement runs
 
     int repliesTo(uint8_t code) const {
         const auto it = replies.find(code);
@@ -115,7 +114,7 @@ public:
                 events_.record([&] {
                     ++heard_.replies[c];
                     heard_.lastMode = mode;
-                    heard_.modes.insert(mode);
+                    if (c == GET_GROUP_INFO && mode == 1) ++heard_.runningStatusReplies;
                 });
             });
         MeasurementSession::Setup setup;
@@ -339,8 +338,8 @@ TEST_F(MeasurementSessionE2e, SecondSessionOnTheSameTemporaryDirectoryOnlyWatche
     watching->disconnect();
     watching->heard([](const Heard& heard) {
         EXPECT_EQ(heard.replies.count(SEND_MEAS_DATA), 0u) << "the watching host polled measurement data";
-        EXPECT_GE(heard.repliesTo(GET_GROUP_INFO), 10);
-        EXPECT_EQ(heard.modes.count(1), 1u) << "the watching host saw the measurement run";
+        // Its timer ticked while the measurement ran, when a storing host asks for data.
+        EXPECT_GE(heard.runningStatusReplies, 3);
         EXPECT_TRUE(heard.stored.empty());
         EXPECT_TRUE(heard.notices.empty());
     });
