@@ -1,0 +1,201 @@
+// The whole main window as the kalto executable builds it, every subsystem installed,
+// against a real kalto-sim on a free loopback port: the start-up sequence connects by
+// itself, a batch goes out through the send window, the measurement runs to its end and
+// its data files arrive in DATA; then the window closes the way the program ends.
+#include <QAction>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/config_file.h"
+#include "app/host_config.h"
+#include "app/work_dirs.h"
+#include "common/clock.h"
+#include "common/ipv4.h"
+#include "datafiles/file_layouts.h"
+#include "fileio/files.h"
+#include "gui/app/modal_answers.h"
+#include "gui/app/subsystem_windows.h"
+#include "gui/app/tform1.h"
+#include "gui/measdef/control/tsendmdb.h"
+#include "link/connection_procedure.h"
+#include "link/ethernet_com.h"
+#include "measdef/batch_list.h"
+#include "measdef/control/mode_display.h"
+#include "measdef/control/send_window.h"
+#include "measdef/file_bytes.h"
+#include "measdef/mbf_codec.h"
+#include "measdef/mdf_file.h"
+#include "sim_process.h"
+
+using namespace kalto;
+
+namespace {
+
+// Both clocks stand at the same pinned moment: the simulator's starts there, the host's
+// stays there, so no archiving tick (second 150 of five minutes) falls into the run and
+// the time-stamp suffixes of the data files are known.
+constexpr const char* kSimStart = "2024-05-06T10:00:00";
+constexpr CalendarTime kHostNow{2024, 5, 6, 10, 0, 0};
+
+// Generous limits for a loaded machine; every wait ends on its event.
+constexpr int kWaitMs = 60000;
+
+constexpr const char* kRoutine = "whole window run test";
+
+// Three minutes of zenith, both sample kinds every 60 s (choice 7): three records each.
+MeasurementDefinition shortZenith() {
+    MeasurementDefinition d;
+    d.baseFilename = "SHORT";
+    d.filenameAsEntered = "SHORT.MDF";
+    d.brtIntegration = 7;
+    d.hkdIntegration = 7;
+    d.constantElevation = 90.0f;
+    d.terminationMode = 0;
+    d.stopMode = 0;
+    d.durationOrStopTime = 180;
+    return d;
+}
+
+// What the form would find in a run directory prepared like `kalto-tool init-rundir`:
+// LAN, 127.0.0.1, Auto Connect; the clock synchronisation stays off, so the pinned
+// radiometer clock never reaches the machine's. The definition and a batch of it lie in
+// MDF_MBF.
+void prepareWorkingTree(const std::string& workingDirectory) {
+    const WorkDirs dirs = WorkDirs::below(workingDirectory);
+    dirs.create();
+    Files files(dirs.log);
+    HostConfig config = HostConfig::defaultsFor(dirs.working);
+    config.interfaceLan = 1;
+    config.radiometerIp = *ipv4FromText("127.0.0.1");
+    config.autoConnect = 1;
+    config.syncToGpsClock = 0;
+    QVERIFY(saveConfig(files, dirs, config));
+    const std::string mdf = joinPath(config.mdfDirectory, "SHORT.MDF");
+    QVERIFY(writeMdfFile(files, mdf, shortZenith()));
+    QVERIFY(writeFileBytes(files, kRoutine, joinPath(config.mdfDirectory, "RUN.MBF"), encodeMbf({{mdf, mdf}}, 1)));
+}
+
+struct DataFileCheck {
+    bool consistent = false;
+    int32_t count = 0;
+};
+
+// The header read as the viewers read it, and the length it implies.
+DataFileCheck checkDataFile(const QString& path) {
+    Files files;
+    const auto bytes = readFileBytes(files, kRoutine, path.toStdString(), 64 * 1024 * 1024);
+    if (!bytes) return {};
+    const HeaderDecodeResult decoded = decodeDataFileHeader(*bytes, bytes->size());
+    if (!decoded.ok()) return {};
+    return {geometryOf(decoded.header, bytes->size()).consistent, decoded.header.count};
+}
+
+} // namespace
+
+class WholeWindowRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        setHostClock(&hostNow_);
+        ModalAnswers::message = [this](const QString& text) { messages_ << text; };
+        ModalAnswers::decide = [](const QString&) { return true; };
+    }
+
+    // The end of the program, also after a failed step: the window is closed (the
+    // question answered yes), the event loop ends, and the link's stop path runs on the
+    // application's aboutToQuit before the window goes.
+    void cleanup() {
+        if (form_) {
+            bool closed = false;
+            QTimer::singleShot(0, form_.get(), [this, &closed] {
+                closed = form_->close();
+                QCoreApplication::quit();
+            });
+            QCoreApplication::exec();
+            QVERIFY(closed);
+            QVERIFY(!ethernetCom().workersRunning());
+            form_.reset();
+        }
+        if (sim_) {
+            const std::optional<int> exit = sim_->stop(SIGTERM);
+            QVERIFY(exit && *exit == 0);
+            sim_.reset();
+        }
+        ModalAnswers::message = nullptr;
+        ModalAnswers::decide = nullptr;
+        setHostClock(nullptr);
+    }
+
+    void batchRunsFromConnectToStoredFiles() {
+        QVERIFY(dir_.isValid() && lockDir_.isValid());
+        prepareWorkingTree(dir_.path().toStdString());
+        if (QTest::currentTestFailed()) return;
+
+        sim_ = std::make_unique<sim::e2e::SimProcess>(
+            std::vector<std::string>{"--address", "127.0.0.1", "--port", "0", "--speed", "60", "--start-time", kSimStart});
+        QVERIFY2(sim_->port() != 0, (sim_->firstLine() + sim_->stderrText()).c_str());
+
+        TForm1::Options options;
+        options.workingDirectory = dir_.path().toStdString();
+        options.lockDirectory = lockDir_.path().toStdString();
+        form_ = std::make_unique<TForm1>(options);
+        TForm1& form = *form_;
+        installSubsystemWindows(form);
+        // KALTO.CFG holds no port: the simulator's is the one thing set from outside,
+        // before the start-up sequence loads the address next to it.
+        EthernetCom& com = ethernetCom();
+        com.setRadiometerAddress(com.radiometerAddress(), sim_->port());
+        form.show();
+
+        // Start-up: the configuration is loaded, Auto Connect runs the connection
+        // procedure, the identity arrives.
+        QTRY_VERIFY_WITH_TIMEOUT(com.linkUp() && com.snapshot().identityReplies > 0, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(form.statusField(StatusField::Message), QString(kMessageConnected), kWaitMs);
+        QCOMPARE(com.radiometerAddress(), *ipv4FromText("127.0.0.1"));
+        QCOMPARE(com.radiometerPort(), sim_->port());
+
+        // The send window through its action, the batch taken from the directory list.
+        QTRY_VERIFY_WITH_TIMEOUT(form.action(ActionId::SendCFG)->isEnabled(), kWaitMs);
+        form.action(ActionId::SendCFG)->trigger();
+        auto* send = form.findChild<TSendMDB*>(QStringLiteral("SendMDB"));
+        QVERIFY(send);
+        QVERIFY(send->isVisible());
+        QCOMPARE(send->directoryList()->findItems(QStringLiteral("RUN.MBF"), Qt::MatchExactly).size(), 1);
+        send->useEntry(QStringLiteral("RUN.MBF"));
+        QTRY_VERIFY_WITH_TIMEOUT(!send->isVisible(), kWaitMs);
+        QCOMPARE(form.statusField(StatusField::Message), QString(kBatchTransferred));
+
+        // The measurement runs on the simulator and ends by itself; nothing else asked
+        // for the operator on the way.
+        QTRY_VERIFY_WITH_TIMEOUT(messages_.contains(QString(kMeasurementFinished)), kWaitMs);
+        QCOMPARE(messages_, QStringList{QString(kMeasurementFinished)});
+
+        const QDir data(dir_.filePath(QStringLiteral("DATA")));
+        for (const char* extension : {"BRT", "HKD"}) {
+            const QString path = data.filePath(QStringLiteral("SHORT_240506_100000.%1").arg(extension));
+            QTRY_VERIFY2_WITH_TIMEOUT(checkDataFile(path).consistent, qPrintable(path), kWaitMs);
+            QCOMPARE(checkDataFile(path).count, 3);
+            QCOMPARE(data.entryList({QStringLiteral("*.%1").arg(extension)}, QDir::Files).size(), 1);
+        }
+        const QStringList left = QDir(dir_.filePath(QStringLiteral("TEMP"))).entryList(QDir::Files);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+    }
+
+private:
+    FixedClock hostNow_{kHostNow};
+    QTemporaryDir dir_;
+    QTemporaryDir lockDir_;
+    QStringList messages_;
+    std::unique_ptr<sim::e2e::SimProcess> sim_;
+    std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(WholeWindowRunTest)
+#include "whole_window_run_test.moc"
