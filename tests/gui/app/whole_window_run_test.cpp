@@ -99,6 +99,8 @@ DataFileCheck checkDataFile(const QString& path) {
 
 } // namespace
 
+// One run per process: the subsystems keep their parts (the LAN link, the measurement
+// session) for the whole life of the program, as the kalto executable does.
 class WholeWindowRunTest : public QObject {
     Q_OBJECT
 private slots:
