@@ -3,7 +3,6 @@
 // waits for what the session reports, never for a fixed time.
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -407,8 +406,10 @@ TEST_F(MeasurementSessionE2e, WrongPasswordIsRefusedAccess) {
     startSim({"--password", "SECRET1"});
     auto h = host(networkPasswordChecksum(utf8ToCp1252("WRONG1")));
     h->connect();
-    const auto why = [&] { return h->unlocked().refused; };
-    ASSERT_TRUE(runUntil({h.get()}, [&] { return !why().empty(); }, 60)) << "no refusal reported";
+    ASSERT_TRUE(runUntil({h.get()}, [&] { return !h->unlocked().refused.empty(); }, 60)) << "no refusal reported";
+    // A refused host has no link to send a batch over.
+    EXPECT_EQ(h->session().transfer(load(*h, mdf("RUN.MDF")), PointingModel{}),
+              MeasurementSession::TransferRequest::NotConnected);
     h->disconnect();
     h->heard([](const Heard& heard) {
         for (ExchangeFailure f : heard.refused) EXPECT_EQ(f, ExchangeFailure::WrongPassword);
