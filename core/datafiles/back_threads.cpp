@@ -152,15 +152,30 @@ void TBackThreads::finishJob(Slot& slot) {
 
 bool TBackThreads::idleLocked() const { return pending_.empty() && awaitingFlush_.empty() && !flushing_; }
 
+// Joined hourly files are deleted once their daily files are flushed, one flush for
+// many joins. The flush is due when many have gathered, or when no job is pending and
+// either somebody waits for the pool to be idle or the pool has been quiet for a
+// moment (a daily run resubmits its next join right after the previous one ends, so a
+// pool without jobs and without waiters may be between two joins). The flusher sleeps
+// until one of these can have changed; it never polls.
 void TBackThreads::flusherLoop() {
     nameAndLowerThisThread("DeleteJoinedHourly");
     constexpr auto kQuiet = 10ms;
     std::unique_lock lock(mutex_);
     while (!flusherStop_) {
-        flushWake_.wait_for(lock, kQuiet);
-        if (awaitingFlush_.empty()) continue;
-        const bool quiet = pending_.empty() && std::chrono::steady_clock::now() - lastActivity_ >= kQuiet;
-        if (!quiet && awaitingFlush_.size() < kFlushBatch) continue;
+        if (awaitingFlush_.empty()) {
+            flushWake_.wait(lock);
+            continue;
+        }
+        const bool idle = pending_.empty();
+        const auto quietAt = lastActivity_ + kQuiet;
+        const bool due = awaitingFlush_.size() >= kFlushBatch ||
+                         (idle && (idleWaiters_ > 0 || std::chrono::steady_clock::now() >= quietAt));
+        if (!due) {
+            if (idle) flushWake_.wait_until(lock, quietAt);
+            else flushWake_.wait(lock);
+            continue;
+        }
         std::vector<JoinedHourlyFile> batch;
         batch.swap(awaitingFlush_);
         flushing_ = true;
@@ -170,6 +185,18 @@ void TBackThreads::flusherLoop() {
         flushing_ = false;
         pendingChanged_.notify_all();
     }
+}
+
+void TBackThreads::waitIdleLocked(std::unique_lock<std::mutex>& lock) const {
+    ++idleWaiters_;
+    flushWake_.notify_all();
+    pendingChanged_.wait(lock, [&] { return idleLocked(); });
+    --idleWaiters_;
+}
+
+void TBackThreads::runEnded() {
+    std::lock_guard lock(mutex_);
+    pendingChanged_.notify_all();
 }
 
 bool TBackThreads::Pending_Jobs_Empty() const {
@@ -194,7 +221,7 @@ std::vector<std::string> TBackThreads::pendingNames() const {
 
 void TBackThreads::waitForPendingJobs() const {
     std::unique_lock lock(mutex_);
-    pendingChanged_.wait(lock, [&] { return idleLocked(); });
+    waitIdleLocked(lock);
 }
 
 int TBackThreads::createdWorkers(bool concatenation) const {
@@ -258,14 +285,18 @@ ListWork TBackThreads::Running_List_Work() const {
 }
 
 void TBackThreads::waitUntilIdle() {
+    auto runsActive = [&] { return archiveRunning_ || listRunning_ || walkRunning_; };
     for (;;) {
-        if (!archiveRunning_ && !listRunning_ && !walkRunning_ && Pending_Jobs_Empty()) {
-            std::lock_guard threads(runThreadsMutex_);
-            for (auto* t : {&archiveThread_, &listThread_, &walkThread_})
-                if (t->joinable()) t->join();
-            if (!archiveRunning_ && !listRunning_ && !walkRunning_ && Pending_Jobs_Empty()) return;
+        {
+            // The runs clear their flags and then tell (runEnded), so nothing is missed.
+            std::unique_lock lock(mutex_);
+            pendingChanged_.wait(lock, [&] { return !runsActive(); });
+            waitIdleLocked(lock);
         }
-        std::this_thread::sleep_for(20ms);
+        std::lock_guard threads(runThreadsMutex_);
+        for (auto* t : {&archiveThread_, &listThread_, &walkThread_})
+            if (t->joinable()) t->join();
+        if (!runsActive() && Pending_Jobs_Empty()) return;
     }
 }
 

@@ -113,6 +113,11 @@ private:
     void finishJob(Slot& slot);
     void flusherLoop();
     bool idleLocked() const; // no accepted job unfinished, no joined hourly file awaiting deletion
+    // Waits under the pool lock until idleLocked(). A waiter tells the flusher that
+    // nobody is about to submit the next join, so the owed flush is done at once.
+    void waitIdleLocked(std::unique_lock<std::mutex>& lock) const;
+    // A run thread has cleared its running flag; waitUntilIdle looks again.
+    void runEnded();
     bool stopping() const { return stopping_; }
 
     void archiveRun();
@@ -145,8 +150,9 @@ private:
     bool flushing_ = false;
     uint64_t jobEnds_ = 0;
     bool flusherStop_ = false;
+    mutable int idleWaiters_ = 0;
     std::chrono::steady_clock::time_point lastActivity_{};
-    std::condition_variable flushWake_;
+    mutable std::condition_variable flushWake_;
     std::thread flusher_;
     bool netCdfPending_ = false;
     std::atomic<bool> stopping_{false};

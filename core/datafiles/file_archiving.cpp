@@ -77,7 +77,7 @@ void TBackThreads::archiveRun() {
         }
         {
             std::unique_lock lock(mutex_);
-            while (!idleLocked()) pendingChanged_.wait_for(lock, 200ms);
+            waitIdleLocked(lock);
         }
         if (s.autoConcat) {
             std::vector<std::string> paths;
@@ -106,6 +106,7 @@ void TBackThreads::archiveRun() {
         u.messagePanel("Message: ");
     });
     archiveRunning_ = false;
+    runEnded();
 }
 
 void TBackThreads::convertList(std::vector<std::string> names, uint8_t kind, bool skipConverted,

@@ -35,6 +35,7 @@ void TBackThreads::listConversionRun() {
         }
     }
     listRunning_ = false;
+    runEnded();
     {
         std::lock_guard lock(mutex_);
         listGateOpen_ = true;
@@ -67,6 +68,7 @@ void TBackThreads::walkRun(const std::string& directory, bool includeSubDirector
         u.operatorMessage(terminated ? kTerminated : kAllConverted);
     });
     walkRunning_ = false;
+    runEnded();
 }
 
 } // namespace kalto
