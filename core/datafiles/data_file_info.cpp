@@ -64,19 +64,6 @@ float f32At(const uint8_t* p) {
     return v;
 }
 
-// The lowest and highest value of a housekeeping quantity over the whole file.
-struct Range {
-    float low = 10000.0f;
-    float high = -10000.0f;
-    void take(const uint8_t* record, const FieldPlace& place) {
-        for (uint64_t i = 0; i < place.count; ++i) {
-            const float v = f32At(record + place.offset + 4 * i);
-            if (v < low) low = v;
-            if (v > high) high = v;
-        }
-    }
-};
-
 } // namespace
 
 int32_t readFileCodeOf(Files& files, const std::string& routine, const std::string& name) {
@@ -101,32 +88,49 @@ bool Open_BT_File(Files& files, const std::string& name, BtFileInfo& info) {
     return openForViewer(files, kOpenBt, name, info, false, file);
 }
 
+HkdScanFields hkdScanFields(uint32_t n) {
+    const DataFileLayout& layout = *layoutForKind(DataFileKind::HKD);
+    return {{placeOf(layout, RecordFieldId::EnvironmentTemperature, n),
+             placeOf(layout, RecordFieldId::ReceiverTemperatures, n)},
+            placeOf(layout, RecordFieldId::Stabilities, n),
+            placeOf(layout, RecordFieldId::Pressure, n)};
+}
+
+void HkdScan::takeRecord(const uint8_t* record, const HkdScanFields& fields) {
+    auto take = [record](HkdScanRange& range, const FieldPlace& place) {
+        for (uint64_t i = 0; i < place.count; ++i) range.take(f32At(record + place.offset + 4 * i));
+    };
+    for (const FieldPlace& place : fields.temperatures) take(temperature, place);
+    take(stability, fields.stabilities);
+    take(pressure, fields.pressure);
+}
+
+void setHkdRanges(HkdFileInfo& info, const HkdScan& scan) {
+    info.temperatureBottom = scan.temperature.low - 2.0f;
+    info.temperatureTop = scan.temperature.high + 2.0f;
+    info.pressureBottom = scan.pressure.low - 1.0f;
+    info.pressureTop = scan.pressure.high + 1.0f;
+    info.stabilityBottom = scan.stability.low;
+    info.stabilityTop = scan.stability.high + 0.01f;
+}
+
+bool Open_HKD_Header(Files& files, const std::string& name, HkdFileInfo& info) {
+    std::optional<ScopedFile> file;
+    return openForViewer(files, kOpenHkd, name, info, true, file);
+}
+
 bool Open_HKD_File(Files& files, const std::string& name, HkdFileInfo& info) {
     std::optional<ScopedFile> file;
     if (!openForViewer(files, kOpenHkd, name, info, true, file)) return false;
-    const DataFileLayout& layout = *layoutForKind(DataFileKind::HKD);
-    const uint32_t n = info.frequencyCount;
-    const FieldPlace temperatures[] = {placeOf(layout, RecordFieldId::EnvironmentTemperature, n),
-                                       placeOf(layout, RecordFieldId::ReceiverTemperatures, n)};
-    const FieldPlace stabilities = placeOf(layout, RecordFieldId::Stabilities, n);
-    const FieldPlace pressure = placeOf(layout, RecordFieldId::Pressure, n);
-    Range t, p, s;
+    const HkdScanFields fields = hkdScanFields(info.frequencyCount);
+    HkdScan scan;
     RecordReader reader(files, kOpenHkd, file->get(), info.headerLength, info.recordLength, uint64_t(info.count));
-    while (const uint8_t* r = reader.next()) {
-        for (const FieldPlace& place : temperatures) t.take(r, place);
-        s.take(r, stabilities);
-        p.take(r, pressure);
-    }
+    while (const uint8_t* r = reader.next()) scan.takeRecord(r, fields);
     if (reader.failed()) {
         info.valid = false;
         return false;
     }
-    info.temperatureBottom = t.low - 2.0f;
-    info.temperatureTop = t.high + 2.0f;
-    info.pressureBottom = p.low - 1.0f;
-    info.pressureTop = p.high + 1.0f;
-    info.stabilityBottom = s.low;
-    info.stabilityTop = s.high + 0.01f;
+    setHkdRanges(info, scan);
     return true;
 }
 

@@ -38,6 +38,35 @@ struct HkdFileInfo : BtFileInfo {
     float stabilityBottom = 0.0f, stabilityTop = 0.0f;
 };
 
+// The scan of Open_HKD_File: the running extremes of one housekeeping quantity over
+// every record, from 10000 and -10000; a value that is not a number changes neither.
+struct HkdScanRange {
+    float low = 10000.0f;
+    float high = -10000.0f;
+    void take(float v) {
+        if (v < low) low = v;
+        if (v > high) high = v;
+    }
+};
+
+// What the scan looks at, per record: the temperatures (environment and receivers),
+// the stabilities and the pressure.
+struct HkdScanFields {
+    FieldPlace temperatures[2];
+    FieldPlace stabilities;
+    FieldPlace pressure;
+};
+HkdScanFields hkdScanFields(uint32_t frequencyCount);
+
+struct HkdScan {
+    HkdScanRange temperature, pressure, stability;
+    // One whole record of the file.
+    void takeRecord(const uint8_t* record, const HkdScanFields& fields);
+};
+// The file information's ranges from a finished scan (temperatures widened by 2 K,
+// pressure by 1 hPa, the largest stability by 0.01 K).
+void setHkdRanges(HkdFileInfo& info, const HkdScan& scan);
+
 // The file exists and its code is BRT or TRK (Test_For_BT_File), HKD (Test_For_HKD_File).
 bool Test_For_BT_File(Files& files, const std::string& name);
 bool Test_For_HKD_File(Files& files, const std::string& name);
@@ -45,6 +74,9 @@ bool Test_For_HKD_File(Files& files, const std::string& name);
 // False for a missing, foreign or inconsistent file (info.valid cleared then).
 bool Open_BT_File(Files& files, const std::string& name, BtFileInfo& info);
 bool Open_HKD_File(Files& files, const std::string& name, HkdFileInfo& info);
+// Open_HKD_File up to, not including, the scan: for a caller that passes over every
+// record anyway and scans there (setHkdRanges then completes the information).
+bool Open_HKD_Header(Files& files, const std::string& name, HkdFileInfo& info);
 
 // The file's length in bytes, 0 when it does not exist.
 int64_t File_Size(Files& files, const std::string& name);

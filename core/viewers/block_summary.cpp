@@ -4,8 +4,42 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace kalto {
+
+namespace {
+
+// Values are summarised this many side by side: one record's values lie next to each
+// other, so a record updates a group of extremes with a few vector operations.
+constexpr uint32_t kLanes = 8;
+// Below this many bytes of records one thread summarises faster than several start.
+constexpr uint64_t kParallelBytes = 8u << 20;
+constexpr unsigned kMaxThreads = 8;
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Running extremes of `lanes` values. `bad` stays 0 while every value is finite: x * 0
+// is 0 for a finite x and NaN otherwise.
+template <uint32_t Lanes>
+struct Extremes {
+    float lo[Lanes], hi[Lanes], bad[Lanes];
+    Extremes() {
+        std::fill_n(lo, Lanes, kInfinity);
+        std::fill_n(hi, Lanes, -kInfinity);
+        std::fill_n(bad, Lanes, 0.0f);
+    }
+    void take(const float* x, uint32_t lanes) {
+        for (uint32_t k = 0; k < lanes; ++k) {
+            lo[k] = x[k] < lo[k] ? x[k] : lo[k];
+            hi[k] = x[k] > hi[k] ? x[k] : hi[k];
+            bad[k] += x[k] * 0.0f;
+        }
+    }
+};
+
+} // namespace
 
 uint64_t BlockSummary::blockSizeFor(uint64_t records, uint32_t values, size_t budgetBytes) {
     uint64_t block = 64;
@@ -20,12 +54,29 @@ BlockSummary::BlockSummary(const RecordSpan& records, uint32_t values, uint64_t 
     blocks_ = records.count() / blockRecords;
     times_.resize(2 * blocks_);
     values4_.resize(4 * blocks_ * values);
-    for (uint64_t b = 0; b < blocks_; ++b) {
-        const uint8_t* first = records.record(b * blockRecords);
-        const uint8_t* last = records.record((b + 1) * blockRecords - 1);
-        const uint64_t step = records.recordLength();
+    const uint64_t bytes = blocks_ * blockRecords * records.recordLength();
+    const unsigned threads = bytes < kParallelBytes
+                                 ? 1
+                                 : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    // Each thread writes the entries of its own blocks only.
+    std::vector<std::thread> helpers;
+    const uint64_t share = (blocks_ + threads - 1) / threads;
+    for (unsigned t = 1; t < threads; ++t) {
+        const uint64_t from = std::min(blocks_, t * share), to = std::min(blocks_, from + share);
+        if (from < to) helpers.emplace_back([this, &records, from, to] { summariseBlocks(records, from, to); });
+    }
+    summariseBlocks(records, 0, std::min(blocks_, share));
+    for (auto& h : helpers) h.join();
+    if (blocks_ >= 2 * kFanOut) coarser_ = above(*this);
+}
+
+void BlockSummary::summariseBlocks(const RecordSpan& records, uint64_t from, uint64_t to) {
+    const uint64_t step = records.recordLength();
+    for (uint64_t b = from; b < to; ++b) {
+        const uint8_t* first = records.record(b * blockRecords_);
+        const uint8_t* end = first + blockRecords_ * step;
         int32_t earliest = std::numeric_limits<int32_t>::max(), latest = std::numeric_limits<int32_t>::min();
-        for (const uint8_t* p = first; p <= last; p += step) {
+        for (const uint8_t* p = first; p < end; p += step) {
             int32_t t;
             std::memcpy(&t, p, 4);
             earliest = std::min(earliest, t);
@@ -33,24 +84,65 @@ BlockSummary::BlockSummary(const RecordSpan& records, uint32_t values, uint64_t 
         }
         times_[2 * b] = earliest;
         times_[2 * b + 1] = latest;
-        // Value by value: the block is small enough to stay in the cache meanwhile.
-        for (uint32_t v = 0; v < values; ++v) {
-            float lo = std::numeric_limits<float>::infinity(), hi = -lo, x = 0;
-            bool finite = true;
-            for (const uint8_t* p = first + 4 + 4 * v; p <= last + 4 + 4 * v; p += step) {
-                std::memcpy(&x, p, 4);
-                finite &= std::isfinite(x);
-                lo = std::min(lo, x);
-                hi = std::max(hi, x);
+        const uint8_t* last = end - step;
+        for (uint32_t v0 = 0; v0 < values_; v0 += kLanes) {
+            const uint32_t lanes = std::min(kLanes, values_ - v0);
+            Extremes<kLanes> e;
+            float x[kLanes];
+            for (const uint8_t* p = first + 4 + 4 * v0; p < end; p += step) {
+                if (lanes == kLanes) {
+                    std::memcpy(x, p, sizeof x);
+                    e.take(x, kLanes);
+                } else {
+                    std::memcpy(x, p, 4 * lanes);
+                    e.take(x, lanes);
+                }
             }
-            const float nan = std::numeric_limits<float>::quiet_NaN();
-            float* e = &values4_[4 * (b * values + v)];
-            e[0] = finite ? lo : nan;
-            e[1] = finite ? hi : nan;
-            std::memcpy(&e[2], first + 4 + 4 * v, 4);
-            std::memcpy(&e[3], last + 4 + 4 * v, 4);
+            for (uint32_t k = 0; k < lanes; ++k) {
+                const uint32_t v = v0 + k;
+                const bool finite = e.bad[k] == 0.0f;
+                float* out = &values4_[4 * (b * values_ + v)];
+                out[0] = finite ? e.lo[k] : kNaN;
+                out[1] = finite ? e.hi[k] : kNaN;
+                std::memcpy(&out[2], first + 4 + 4 * v, 4);
+                std::memcpy(&out[3], last + 4 + 4 * v, 4);
+            }
         }
     }
+}
+
+std::unique_ptr<BlockSummary> BlockSummary::above(const BlockSummary& finer) {
+    auto level = std::make_unique<BlockSummary>();
+    level->blockRecords_ = finer.blockRecords_ * kFanOut;
+    level->blocks_ = finer.blocks_ / kFanOut;
+    level->values_ = finer.values_;
+    level->times_.resize(2 * level->blocks_);
+    level->values4_.resize(4 * level->blocks_ * level->values_);
+    for (uint64_t c = 0; c < level->blocks_; ++c) {
+        const uint64_t b0 = c * kFanOut, bLast = b0 + kFanOut - 1;
+        int32_t earliest = finer.earliest(b0), latest = finer.latest(b0);
+        for (uint64_t b = b0 + 1; b <= bLast; ++b) {
+            earliest = std::min(earliest, finer.earliest(b));
+            latest = std::max(latest, finer.latest(b));
+        }
+        level->times_[2 * c] = earliest;
+        level->times_[2 * c + 1] = latest;
+        for (uint32_t v = 0; v < level->values_; ++v) {
+            float lo = finer.lowest(b0, v), hi = finer.highest(b0, v);
+            for (uint64_t b = b0 + 1; b <= bLast && !std::isnan(lo); ++b) {
+                const float l = finer.lowest(b, v);
+                lo = std::isnan(l) ? kNaN : std::min(lo, l);
+                hi = std::isnan(l) ? kNaN : std::max(hi, finer.highest(b, v));
+            }
+            float* out = &level->values4_[4 * (c * level->values_ + v)];
+            out[0] = lo;
+            out[1] = hi;
+            out[2] = finer.first(b0, v);
+            out[3] = finer.last(bLast, v);
+        }
+    }
+    if (level->blocks_ >= 2 * kFanOut) level->coarser_ = above(*level);
+    return level;
 }
 
 int64_t BlockSummary::valueAt(uint64_t offset) const {

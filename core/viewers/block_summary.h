@@ -4,8 +4,13 @@
 // pixel column is drawn from its summary, its first and its last record, which gives the
 // same run as visiting each of its records; a full view of a month thus costs a pass
 // over the summaries instead of a pass over the file. Built once at open, in the pass
-// that the open step makes anyway.
+// that the open step makes anyway, block-wise on every core.
+//
+// Above the blocks sit coarser levels, each summarising kFanOut blocks of the level
+// below, so that a view whose pixel columns hold thousands of records takes a few
+// summaries per column (the min/max pyramid of long records).
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include "viewers/record_span.h"
 
@@ -13,13 +18,17 @@ namespace kalto {
 
 class BlockSummary {
 public:
+    static constexpr uint64_t kFanOut = 8;
+
     BlockSummary() = default;
     // Summarises the `values` float32 that follow the time field, in blocks of
     // `blockRecords` records (the last, partial block is not summarised).
     BlockSummary(const RecordSpan& records, uint32_t values, uint64_t blockRecords);
+    BlockSummary(BlockSummary&&) noexcept = default;
+    BlockSummary& operator=(BlockSummary&&) noexcept = default;
 
     // The block size for a file: at least 64 records, larger for long files so that the
-    // summary stays within `budgetBytes`.
+    // summary stays within `budgetBytes` (the coarser levels add a seventh of it).
     static uint64_t blockSizeFor(uint64_t records, uint32_t values, size_t budgetBytes);
 
     bool empty() const { return blocks_ == 0; }
@@ -38,8 +47,13 @@ public:
     // The value index of a record byte offset, or -1 when the offset is not a summarised value.
     int64_t valueAt(uint64_t offset) const;
 
+    // The next coarser level (blocks of kFanOut times the records), nullptr at the top.
+    const BlockSummary* coarser() const { return coarser_.get(); }
 
 private:
+    // The level above `finer`, from its entries alone.
+    static std::unique_ptr<BlockSummary> above(const BlockSummary& finer);
+    void summariseBlocks(const RecordSpan& records, uint64_t from, uint64_t to);
     const float* entry(uint64_t block, uint32_t v) const { return &values4_[4 * (block * values_ + v)]; }
 
     uint64_t blockRecords_ = 0;
@@ -47,6 +61,7 @@ private:
     uint32_t values_ = 0;
     std::vector<int32_t> times_;  // earliest, latest per block
     std::vector<float> values4_;  // lowest, highest, first, last per block and value
+    std::unique_ptr<BlockSummary> coarser_;
 };
 
 } // namespace kalto

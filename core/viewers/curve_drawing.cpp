@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace kalto {
@@ -49,6 +50,9 @@ inline void addPoint(Run& r, int64_t column, double y, const PlotClip& clip, Cur
     r = {true, column, y, y, y, 1};
 }
 
+// Below this many records one thread reduces faster than two start.
+constexpr uint64_t kParallelRecords = 1u << 16;
+
 struct Primitive {
     double a, b, c, d;
     bool isSpan;
@@ -57,7 +61,7 @@ struct Primitive {
 // Keeps one curve's primitives until every curve has been reduced.
 class BufferSink final : public CurveSink {
 public:
-    BufferSink(size_t& total) : total_(total) {}
+    explicit BufferSink(size_t& total) : total_(total) {}
     void beginCurve(int) override {}
     void span(int column, int row0, int row1) override {
         items.push_back({double(column), double(row0), double(row1), 0, true});
@@ -201,33 +205,46 @@ bool reducePass(const RecordSpan& records, RecordRange range, const LinearMap& x
     std::vector<Run> runs(series.size());
     const uint64_t stop = std::min(range.stop, records.count());
     if (sampling.count == 1) {
-        // One point per record: whole columns at a time, whole blocks where a summary has them.
+        // One point per record: whole columns at a time, whole blocks where a summary has
+        // them, the coarsest summary level whose block starts here and lies in one column.
         std::vector<int64_t> summarised(series.size(), -1);
         const uint64_t block = summary && !summary->empty() ? summary->blockRecords() : 0;
-        if (block)
+        std::vector<const BlockSummary*> levels; // coarsest first
+        if (block) {
             for (size_t s = 0; s < series.size(); ++s) summarised[s] = summary->valueAt(series[s].offset);
+            for (const BlockSummary* l = summary; l; l = l->coarser()) levels.insert(levels.begin(), l);
+        }
         const uint64_t recordLength = records.recordLength();
         uint64_t i = range.first;
         while (i < stop) {
-            if (block && i % block == 0 && i + block <= stop && i / block < summary->blocks()) {
-                const uint64_t b = i / block;
-                const int64_t column = columnOf(x(summary->earliest(b)));
-                if (columnOf(x(summary->latest(b))) == column) {
-                    for (size_t s = 0; s < series.size(); ++s) {
-                        const int64_t v = summarised[s];
-                        const float lo = v >= 0 ? summary->lowest(b, uint32_t(v)) : NAN;
-                        if (std::isnan(lo))
-                            addColumn(runs[s], column, records.record(i) + series[s].offset, recordLength, block,
-                                      series[s].y, clip, *outs[s]);
-                        else
-                            addBlock(runs[s], column, summary->first(b, uint32_t(v)), lo,
-                                     summary->highest(b, uint32_t(v)), summary->last(b, uint32_t(v)), block,
-                                     series[s].y, clip, *outs[s]);
-                    }
-                    i += block;
-                    if (abort()) return false;
-                    continue;
+            const BlockSummary* level = nullptr;
+            uint64_t b = 0;
+            int64_t blockColumn = 0;
+            for (const BlockSummary* l : levels) {
+                const uint64_t size = l->blockRecords();
+                if (i % size != 0 || i + size > stop || i / size >= l->blocks()) continue;
+                b = i / size;
+                blockColumn = columnOf(x(l->earliest(b)));
+                if (columnOf(x(l->latest(b))) != blockColumn) continue;
+                level = l;
+                break;
+            }
+            if (level) {
+                const int64_t column = blockColumn;
+                const uint64_t size = level->blockRecords();
+                for (size_t s = 0; s < series.size(); ++s) {
+                    const int64_t v = summarised[s];
+                    const float lo = v >= 0 ? level->lowest(b, uint32_t(v)) : NAN;
+                    if (std::isnan(lo))
+                        addColumn(runs[s], column, records.record(i) + series[s].offset, recordLength, size,
+                                  series[s].y, clip, *outs[s]);
+                    else
+                        addBlock(runs[s], column, level->first(b, uint32_t(v)), lo, level->highest(b, uint32_t(v)),
+                                 level->last(b, uint32_t(v)), size, series[s].y, clip, *outs[s]);
                 }
+                i += size;
+                if (abort()) return false;
+                continue;
             }
             // Up to the column's end, and no further than the next block boundary.
             const int64_t column = columnOf(x(records.time(i)));
@@ -269,12 +286,33 @@ bool drawCurves(const RecordSpan& records, RecordRange range, const LinearMap& x
     const bool allFit = series.size() == allSeries.size();
     if (series.empty()) return allFit;
 
-    size_t total = 0;
-    std::vector<BufferSink> buffers(series.size(), BufferSink(total));
+    // A long range is reduced on two threads, each over half of the curves, into buffers
+    // of their own; the buffers are replayed in curve order either way.
+    const size_t parts =
+        range.size() >= kParallelRecords && series.size() >= 2 && std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    const size_t perPart = (series.size() + parts - 1) / parts;
+    std::vector<size_t> totals(parts, 0);
+    std::vector<BufferSink> buffers;
+    buffers.reserve(series.size());
+    for (size_t j = 0; j < series.size(); ++j) buffers.emplace_back(totals[j / perPart]);
     std::vector<CurveSink*> outs;
     for (BufferSink& b : buffers) outs.push_back(&b);
-    const bool complete =
-        reducePass(records, range, x, sampling, series, clip, outs, summary, [&] { return total > primitiveCap; });
+    auto reducePart = [&](size_t part) {
+        const size_t from = part * perPart, count = std::min(perPart, series.size() - from);
+        return reducePass(records, range, x, sampling, std::span(series).subspan(from, count), clip,
+                          std::span(outs).subspan(from, count), summary,
+                          [&] { return totals[part] > primitiveCap / parts; });
+    };
+    bool complete;
+    if (parts == 2) {
+        bool firstComplete = false;
+        std::thread first([&] { firstComplete = reducePart(0); });
+        const bool secondComplete = reducePart(1);
+        first.join();
+        complete = firstComplete && secondComplete;
+    } else {
+        complete = reducePart(0);
+    }
     if (complete) {
         for (size_t j = 0; j < series.size(); ++j) {
             sink.beginCurve(series[j].curve);

@@ -2,6 +2,7 @@
 
 #include <vector>
 #include "fileio/files.h"
+#include "viewers/hkd_scan.h"
 
 namespace kalto {
 
@@ -15,8 +16,10 @@ DisplayOutcome HkViewer::load(const std::string& path) {
     drop();
     if (!Test_For_HKD_File(files_, path)) return DisplayOutcome::NotValid;
     HkdFileInfo info;
-    if (!Open_HKD_File(files_, path, info)) return DisplayOutcome::Inconsistent;
+    if (!Open_HKD_Header(files_, path, info)) return DisplayOutcome::Inconsistent;
     if (!file_.open(path, DataFileKind::HKD, info.count, info.frequencyCount)) return DisplayOutcome::Inconsistent;
+    // The ranges come from the pass that summarised the mapped file.
+    setHkdRanges(info, hkdScanOf(file_.records(), file_.summary(), hkdScanFields(info.frequencyCount)));
     info_ = std::move(info);
     panels_ = filePanels(path, info_.count, info_.firstTime, info_.lastTime);
     view_ = hkInitialView({{double(info_.firstTime), double(info_.lastTime)},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include "fileio/files.h"
 #include "viewer_files.h"
@@ -172,6 +174,34 @@ TEST_F(ViewerModel, ConstantPressureShowsTwoHectopascals) {
     EXPECT_EQ(p.bottom, 1012);
     EXPECT_EQ(p.top, 1014);
     EXPECT_EQ(p.values, (std::vector<double>{1012, 1013, 1014}));
+}
+
+TEST_F(ViewerModel, RangesFromTheSummariesEqualTheScanOfEveryRecord) {
+    // Blocks with a value that is not finite, extremes in the last, partial block.
+    auto records = test::hkRecords(3, start, 1000);
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].environment = 270.0f + float(i % 37);
+        records[i].stabilities[i % 3] = 0.001f * float(i % 11);
+        records[i].pressure = 1000.0f + float(i % 53) * 0.5f;
+    }
+    records[70].receivers[1] = std::numeric_limits<float>::quiet_NaN();
+    records[200].environment = std::numeric_limits<float>::infinity();
+    records[300].pressure = -std::numeric_limits<float>::infinity();
+    records[999].stabilities[2] = 0.5f;
+    records[998].receivers[0] = 400.0f;
+    const std::string path = dir.write("R.HKD", test::hkdFile({22.24f, 23.04f, 31.4f}, records));
+    HkdFileInfo scanned;
+    ASSERT_TRUE(Open_HKD_File(files, path, scanned));
+    HkViewer v(files);
+    ASSERT_EQ(v.load(path), DisplayOutcome::Shown);
+    const HkdFileInfo& info = v.info();
+    EXPECT_EQ(info.temperatureBottom, scanned.temperatureBottom);
+    EXPECT_EQ(info.temperatureTop, scanned.temperatureTop);
+    EXPECT_EQ(info.pressureBottom, scanned.pressureBottom);
+    EXPECT_EQ(info.pressureTop, scanned.pressureTop);
+    EXPECT_EQ(info.stabilityBottom, scanned.stabilityBottom);
+    EXPECT_EQ(info.stabilityTop, scanned.stabilityTop);
+    EXPECT_TRUE(std::isinf(info.temperatureTop));
 }
 
 TEST_F(ViewerModel, ZeroStabilitiesShowZeroToOneHundredth) {
