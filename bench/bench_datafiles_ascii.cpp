@@ -1,9 +1,19 @@
-// ASCII export of one day of one-second data (86,400 records, 7 frequencies) against
-// the plain way: fread the records, snprintf each line, fwrite it, flush to disk.
+// ASCII export of one day of one-second data (7 frequencies): BRT and HKD with 86,400
+// records, TRK with 864 records (86,400 lines), in mode 1 (FILE.ASC beside the file)
+// and mode 2 (the temporary copy of a finished live file, deleted afterwards).
+// Beside each: the floor, the same bytes written with one large write and the same
+// flush to the disk; and the plain way, fread, snprintf per line, fwrite, flush.
+// Times are process CPU (the export formats on every core) and real time; the ratios
+// to the floor follow the table. The comparison with a numpy writer of the same text is
+// export_vs_numpy.py (run by heavy_roads.sh).
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include "bench_datafiles_support.h"
+#include "bench_ratios.h"
 #include "datafiles/ascii_export.h"
 #include "fileio/files.h"
 
@@ -11,6 +21,7 @@ namespace kalto::bench {
 namespace {
 
 constexpr int kRecords = 86400;
+constexpr int kTrackRecords = kRecords / 100;
 
 struct DayFiles {
     std::string dir = scratchDirectory();
@@ -18,6 +29,7 @@ struct DayFiles {
         const int32_t start = encodeTimestamp(CalendarTime{2024, 5, 6, 0, 0, 0});
         writeFile(dir + "day.BRT", brtFile(start, kRecords));
         writeFile(dir + "day.HKD", hkdFile(start, kRecords));
+        writeFile(dir + "day.TRK", trkFile(start, kTrackRecords));
     }
     ~DayFiles() { removeTree(dir); }
 };
@@ -27,14 +39,54 @@ DayFiles& day() {
     return files;
 }
 
-void BM_Export(benchmark::State& state, const char* name) {
-    Files files(day().dir);
-    const std::string path = day().dir + name;
-    for (auto _ : state) Transform_to_ASCII(files, 1, path, day().dir, false);
+std::vector<char> readAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void countLines(benchmark::State& state) {
     state.counters["lines/s"] = benchmark::Counter(double(kRecords) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The baseline: the same text, formatted by snprintf line by line.
+// Mode 1: KIND is "BRT", "HKD" or "TRK".
+void BM_Export(benchmark::State& state, const char* kind) {
+    Files files(day().dir);
+    const std::string path = day().dir + "day." + kind;
+    for (auto _ : state) Transform_to_ASCII(files, 1, path, day().dir, false);
+    countLines(state);
+}
+
+// Mode 2: the caller's copy "ASCII_<KIND>.TMP" is laid out before each run.
+void BM_ExportMode2(benchmark::State& state, const char* kind) {
+    Files files(day().dir);
+    const std::vector<char> bytes = readAll(day().dir + "day." + kind);
+    const std::string copy = day().dir + "ASCII_" + kind + ".TMP";
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeFile(copy, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        state.ResumeTiming();
+        Transform_to_ASCII(files, 2, std::string("TMP.") + kind, day().dir, false);
+    }
+    countLines(state);
+}
+
+// The floor: the export's own bytes in one write, then the flush the export does.
+void BM_SingleWriteFloor(benchmark::State& state, const char* kind) {
+    Files files(day().dir);
+    const std::string path = day().dir + "day." + kind;
+    Transform_to_ASCII(files, 1, path, day().dir, false);
+    const std::vector<char> text = readAll(path + ".ASC");
+    const std::string out = path + ".FLOOR";
+    for (auto _ : state) {
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+        ::fsync(fd);
+        ::close(fd);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+// The plain way: the same text, formatted by snprintf line by line.
 void timePrefix(char*& p, int32_t t) {
     const CalendarTime c = decodeTimestamp(t);
     p += std::sprintf(p, "%02d , %02d , %02d , %02d , %02d , %02d ", c.year - 2000, c.month, c.day, c.hour, c.minute, c.second);
@@ -77,13 +129,33 @@ void BM_SnprintfBaseline(benchmark::State& state, bool hkd) {
         std::fclose(o);
         std::fclose(f);
     }
-    state.counters["lines/s"] = benchmark::Counter(double(kRecords) * double(state.iterations()), benchmark::Counter::kIsRate);
+    countLines(state);
 }
 
-BENCHMARK_CAPTURE(BM_Export, brt_day_n7, "day.BRT")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_SnprintfBaseline, brt_day_n7, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Export, hkd_day_n7, "day.HKD")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_SnprintfBaseline, hkd_day_n7, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+#define KALTO_EXPORT_BENCH(kind)                                                                                    \
+    BENCHMARK_CAPTURE(BM_Export, kind##_mode1, #kind)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime(); \
+    BENCHMARK_CAPTURE(BM_ExportMode2, kind##_mode2, #kind)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime(); \
+    BENCHMARK_CAPTURE(BM_SingleWriteFloor, kind, #kind)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
+
+KALTO_EXPORT_BENCH(BRT);
+KALTO_EXPORT_BENCH(HKD);
+KALTO_EXPORT_BENCH(TRK);
+BENCHMARK_CAPTURE(BM_SnprintfBaseline, BRT, false)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_SnprintfBaseline, HKD, true)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 } // namespace kalto::bench
+
+int main(int argc, char** argv) {
+    using kalto::bench::RatioPair;
+    std::vector<RatioPair> pairs;
+    for (const char* kind : {"BRT", "HKD", "TRK"}) {
+        const std::string k = kind;
+        const std::string floor = "BM_SingleWriteFloor/" + k;
+        pairs.push_back({k + " mode 1 / single write", "BM_Export/" + k + "_mode1", floor});
+        pairs.push_back({k + " mode 2 / single write", "BM_ExportMode2/" + k + "_mode2", floor});
+    }
+    pairs.push_back({"snprintf BRT / single write", "BM_SnprintfBaseline/BRT", "BM_SingleWriteFloor/BRT"});
+    pairs.push_back({"snprintf HKD / single write", "BM_SnprintfBaseline/HKD", "BM_SingleWriteFloor/HKD"});
+    return kalto::bench::runWithRatios(argc, argv, std::move(pairs));
+}

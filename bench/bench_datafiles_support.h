@@ -40,6 +40,21 @@ inline std::vector<uint8_t> brtFile(int32_t start, int records) {
     return w.take();
 }
 
+// Tracking files: per record the angles and 100 sub-samples of every channel.
+inline std::vector<uint8_t> trkFile(int32_t start, int records) {
+    ByteWriter w;
+    w.i32(kCodeTRK).i32(records).i32(int32_t(kFrequencies.size()));
+    for (float f : kFrequencies) w.f32(f);
+    w.f32(12.0f).f32(295.0f);
+    for (int i = 0; i < records; ++i) {
+        w.i32(start + i).f32(45.0f + float(i % 90) * 0.25f).f32(float(i % 3600) * 0.1f);
+        for (int k = 0; k < 100; ++k)
+            for (size_t c = 0; c < 2 * kFrequencies.size(); ++c)
+                w.f32(12.0f + float(c) * 20.0f + float((i * 37 + k * 13 + c * 11) % 1000) * 0.0137f);
+    }
+    return w.take();
+}
+
 inline std::vector<uint8_t> hkdFile(int32_t start, int records) {
     ByteWriter w;
     w.i32(kCodeHKD).i32(records).i32(int32_t(kFrequencies.size()));

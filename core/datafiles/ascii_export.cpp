@@ -1,7 +1,6 @@
 #include "datafiles/ascii_export.h"
 
-#include <cstring>
-#include <vector>
+#include "datafiles/ascii_blocks.h"
 #include "datafiles/ascii_format.h"
 #include "datafiles/data_file_access.h"
 #include "datafiles/dir_listing.h"
@@ -11,39 +10,6 @@ namespace kalto {
 namespace {
 
 constexpr const char* kRoutine = "Files --> Files::Transform_to_ASCII";
-constexpr size_t kOutputChunk = 256 * 1024;
-
-// Collects lines and hands them to the layer in large writes.
-class OutputChunks {
-public:
-    OutputChunks(Files& files, FileHandle handle) : files_(files), handle_(handle), buffer_(kOutputChunk) {}
-    char* reserve(size_t bytes) {
-        if (used_ + bytes > buffer_.size()) {
-            flush();
-            if (bytes > buffer_.size()) buffer_.resize(bytes);
-        }
-        return buffer_.data() + used_;
-    }
-    void commit(char* end) { used_ = size_t(end - buffer_.data()); }
-    void append(const std::string& text) {
-        char* p = reserve(text.size());
-        std::memcpy(p, text.data(), text.size());
-        commit(p + text.size());
-    }
-    bool flush() {
-        if (used_ && !files_.Write_To_File(kRoutine, buffer_.data(), 1, used_, handle_)) failed_ = true;
-        used_ = 0;
-        return !failed_;
-    }
-    bool failed() const { return failed_; }
-
-private:
-    Files& files_;
-    FileHandle handle_;
-    std::vector<char> buffer_;
-    size_t used_ = 0;
-    bool failed_ = false;
-};
 
 } // namespace
 
@@ -69,21 +35,18 @@ AsciiOutcome Transform_to_ASCII(Files& files, int mode, const std::string& fileN
         ScopedFile output(files, kRoutine, paths.output, "w+b");
         if (!output.ok()) return AsciiOutcome::OutputFailed;
 
-        AsciiFormatter formatter(h.header, circular);
-        OutputChunks out(files, output.get());
-        out.append(formatter.headerText());
+        const AsciiFormatter formatter(h.header, circular);
+        const std::string header = formatter.headerText();
+        bool written = files.Write_To_File(kRoutine, header.data(), 1, header.size(), output.get());
         // A count beyond the records present ends at the last whole record.
         const uint64_t records = h.geometry.readableRecords(h.header.count);
-        RecordReader reader(files, kRoutine, input.get(), h.geometry.headerLength, h.geometry.recordLength, records);
-        const size_t maxText = formatter.maxRecordText();
-        while (const uint8_t* record = reader.next()) {
-            char* p = out.reserve(maxText);
-            out.commit(formatter.appendRecord(p, record));
-            if (out.failed()) break;
-        }
-        out.flush();
-        if (!files.Flush_File(output.get()) || out.failed()) outcome = AsciiOutcome::OutputFailed;
-        else if (reader.failed() || records < uint64_t(h.header.count)) outcome = AsciiOutcome::ReadFailed;
+        AsciiBlocksResult blocks;
+        if (written)
+            blocks = exportRecordBlocks(files, kRoutine, input.get(), h.geometry.headerLength, h.geometry.recordLength,
+                                        records, formatter, output.get());
+        written = written && !blocks.writeFailed;
+        if (!files.Flush_File(output.get()) || !written) outcome = AsciiOutcome::OutputFailed;
+        else if (blocks.readFailed || records < uint64_t(h.header.count)) outcome = AsciiOutcome::ReadFailed;
     }
     // A text cut short by a full disk would look finished to the list conversion, which
     // skips files whose ".ASC" exists; it goes, so the next conversion writes it whole.

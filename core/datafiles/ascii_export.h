@@ -1,6 +1,6 @@
 #pragma once
 // Transform_to_ASCII: a data file of any of the five kinds as commented, comma-separated
-// text. Streams record by record; memory stays at one read chunk and one output chunk.
+// text. Streams block by block (ascii_blocks.h); memory stays at a few blocks.
 #include <string>
 #include "fileio/files.h"
 

@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 constexpr char kDegree = '\xB0';
+constexpr size_t kDatePrefixCopy = 16;
 
 float f32At(const uint8_t* p) {
     float v;
@@ -187,7 +188,10 @@ char* AsciiFormatter::appendTime(char* out, int32_t time) {
         datePrefixLength_ = size_t(p - datePrefix_);
         cachedDay_ = day;
     }
-    out = put(out, datePrefix_, datePrefixLength_);
+    // The date text is at most 16 bytes ("-67 , 12 , 31 , "); a constant-size copy of
+    // 16 is cheaper than one of its length, and the line goes on over the rest.
+    std::memcpy(out, datePrefix_, kDatePrefixCopy);
+    out += datePrefixLength_;
     out = appendInt(out, int32_t(seconds / 3600), 2);
     out = put(out, " , ");
     out = appendInt(out, int32_t((seconds / 60) % 60), 2);

@@ -9,12 +9,10 @@ namespace kalto {
 
 namespace {
 
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-constexpr uint64_t kScale[4] = {1, 10, 100, 1000};
+using fixed_detail::kBlanks;
+using fixed_detail::kFastText;
+using fixed_detail::kPairs;
+using fixed_detail::kScale;
 
 char* viaLibrary(char* out, float value, int width, int precision) {
     const int n = std::snprintf(out, kMaxFixedText, "%*.*f", width, precision, double(value));
@@ -42,9 +40,71 @@ char* appendUnsigned(char* out, uint64_t v) {
     return out + len;
 }
 
+// The text of scaled / 10^P with P decimals, right-aligned in `width` (printf's "%W.Pf"
+// of a value that rounded to `scaled`). Texts of up to 16 bytes are written in place
+// from right to left behind 16 blanks, with constant-size copies only; longer ones take
+// the general way through a digit buffer.
+template <int P>
+char* placeFixed(char* out, uint64_t scaled, bool negative, int width) {
+    constexpr uint64_t kUnit = kScale[P];
+    const uint64_t whole = scaled / kUnit;
+    const uint64_t decimals = scaled % kUnit;
+    if (char* end = fixed_detail::placeUsual<P>(out, scaled, negative, width)) return end;
+    int wholeDigits = 1;
+    for (uint64_t t = whole; t >= 10; t /= 10) ++wholeDigits;
+    const int length = int(negative) + wholeDigits + (P > 0 ? P + 1 : 0);
+    if (length <= kFastText && width <= kFastText) {
+        const int total = length > width ? length : width;
+        std::memcpy(out, kBlanks, kFastText);
+        char* p = out + total;
+        if constexpr (P == 3) {
+            p -= 3;
+            p[0] = char('0' + decimals / 100);
+            std::memcpy(p + 1, kPairs + 2 * (decimals % 100), 2);
+        } else if constexpr (P == 2) {
+            p -= 2;
+            std::memcpy(p, kPairs + 2 * decimals, 2);
+        } else if constexpr (P == 1) {
+            *--p = char('0' + decimals);
+        }
+        if constexpr (P > 0) *--p = '.';
+        uint64_t q = whole;
+        while (q >= 100) {
+            p -= 2;
+            std::memcpy(p, kPairs + 2 * (q % 100), 2);
+            q /= 100;
+        }
+        if (q >= 10) {
+            p -= 2;
+            std::memcpy(p, kPairs + 2 * q, 2);
+        } else {
+            *--p = char('0' + q);
+        }
+        if (negative) *--p = '-';
+        return out + total;
+    }
+    char digits[kMaxFixedText];
+    char* p = digits;
+    if (negative) *p++ = '-';
+    p = appendUnsigned(p, whole);
+    if (P > 0) {
+        *p++ = '.';
+        uint64_t rest = decimals;
+        for (int i = P - 1; i >= 0; --i) {
+            p[i] = char('0' + rest % 10);
+            rest /= 10;
+        }
+        p += P;
+    }
+    const int len = int(p - digits);
+    for (int pad = width - len; pad > 0; --pad) *out++ = ' ';
+    std::memcpy(out, digits, size_t(len));
+    return out + len;
+}
+
 } // namespace
 
-char* appendFixed(char* out, float value, int width, int precision) {
+char* appendFixedGeneral(char* out, float value, int width, int precision) {
     const uint32_t bits = std::bit_cast<uint32_t>(value);
     const bool negative = bits >> 31;
     const uint32_t exponent = (bits >> 23) & 0xFF;
@@ -75,23 +135,12 @@ char* appendFixed(char* out, float value, int width, int precision) {
         }
     }
 
-    char digits[kMaxFixedText];
-    char* p = digits;
-    if (negative) *p++ = '-';
-    p = appendUnsigned(p, scaled / scale);
-    if (precision > 0) {
-        *p++ = '.';
-        uint64_t decimals = scaled % scale;
-        for (int i = precision - 1; i >= 0; --i) {
-            p[i] = char('0' + decimals % 10);
-            decimals /= 10;
-        }
-        p += precision;
+    switch (precision) {
+    case 0: return placeFixed<0>(out, scaled, negative, width);
+    case 1: return placeFixed<1>(out, scaled, negative, width);
+    case 2: return placeFixed<2>(out, scaled, negative, width);
+    default: return placeFixed<3>(out, scaled, negative, width);
     }
-    const int len = int(p - digits);
-    for (int pad = width - len; pad > 0; --pad) *out++ = ' ';
-    std::memcpy(out, digits, size_t(len));
-    return out + len;
 }
 
 char* appendInt(char* out, int32_t value, int digits) {
