@@ -47,6 +47,17 @@ public:
     // The value index of a record byte offset, or -1 when the offset is not a summarised value.
     int64_t valueAt(uint64_t offset) const;
 
+    // Asks the processor to fetch a block's times and entries ahead of use: a view walks
+    // the summaries in file order but jumps between levels, which hides the order from
+    // the hardware's own prefetching.
+    void prefetch(uint64_t block) const {
+        if (block >= blocks_) return;
+        __builtin_prefetch(&times_[2 * block]);
+        const char* first = reinterpret_cast<const char*>(entry(block, 0));
+        const char* end = first + 16 * size_t(values_);
+        for (const char* p = first; p < end; p += 64) __builtin_prefetch(p);
+    }
+
     // The next coarser level (blocks of kFanOut times the records), nullptr at the top.
     const BlockSummary* coarser() const { return coarser_.get(); }
 

@@ -232,6 +232,7 @@ bool reducePass(const RecordSpan& records, RecordRange range, const LinearMap& x
             if (level) {
                 const int64_t column = blockColumn;
                 const uint64_t size = level->blockRecords();
+                for (const BlockSummary* l : levels) l->prefetch((i + size) / l->blockRecords());
                 for (size_t s = 0; s < series.size(); ++s) {
                     const int64_t v = summarised[s];
                     const float lo = v >= 0 ? level->lowest(b, uint32_t(v)) : NAN;
