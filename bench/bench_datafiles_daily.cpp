@@ -1,9 +1,13 @@
 // Joining 24 hourly files (3600 one-second records, 7 frequencies) into their daily file
-// through the daily job, against simply concatenating their bytes into one file.
+// through the daily job, directly and through the worker pool, against simply
+// concatenating their bytes into one file with one flush. Times are process CPU (the
+// pool works on its own threads) and real time; the ratios to the plain concatenation
+// follow the table.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include "bench_datafiles_support.h"
+#include "bench_ratios.h"
 #include "common/clock.h"
 #include "datafiles/back_threads.h"
 #include "datafiles/concat_multi_files.h"
@@ -90,9 +94,15 @@ void BM_DailyRunThroughPool(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * 24 * int64_t(hours().hours[0].size()));
 }
 
-BENCHMARK(BM_DailyJoin)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DailyRunThroughPool)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainConcatenation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DailyJoin)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DailyRunThroughPool)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PlainConcatenation)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 } // namespace kalto::bench
+
+int main(int argc, char** argv) {
+    return kalto::bench::runWithRatios(argc, argv,
+                                       {{"pooled daily run / plain", "BM_DailyRunThroughPool", "BM_PlainConcatenation"},
+                                        {"direct daily join / plain", "BM_DailyJoin", "BM_PlainConcatenation"}});
+}

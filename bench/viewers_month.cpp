@@ -3,7 +3,9 @@
 // directory and removed afterwards. Measured: open and first full view, a full-view
 // redraw, a redraw of a one-hour zoom, the heap the viewer holds beside the file mapping
 // (index, block summary and chart pictures), and for comparison one sequential read of
-// each file. Not part of the test run.
+// each file; the ratios of open and first full view to the sequential read follow the
+// table. Times are process CPU (open and drawing use every core) and real time. Not
+// part of the test run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "fileio/files.h"
+#include "bench_ratios.h"
 #include "gui/viewers/viewer_chart_images.h"
 
 namespace {
@@ -189,14 +192,15 @@ void BM_HkdOneHourZoomRedraw(benchmark::State& state) {
     state.counters["seconds_in_view"] = v.view().time.end - v.view().time.start;
 }
 
-BENCHMARK(BM_SequentialReadBrt)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BrtOpenAndFirstFullView)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BrtFullViewRedraw)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_BrtOneHourZoomRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SequentialReadHkd)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_HkdOpenAndFirstFullView)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_HkdFullViewRedraw)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_HkdOneHourZoomRedraw)->Unit(benchmark::kMillisecond);
+#define KALTO_VIEWER_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
+KALTO_VIEWER_BENCH(BM_SequentialReadBrt)->Iterations(5);
+KALTO_VIEWER_BENCH(BM_BrtOpenAndFirstFullView)->Iterations(5);
+KALTO_VIEWER_BENCH(BM_BrtFullViewRedraw)->Iterations(10);
+KALTO_VIEWER_BENCH(BM_BrtOneHourZoomRedraw);
+KALTO_VIEWER_BENCH(BM_SequentialReadHkd)->Iterations(5);
+KALTO_VIEWER_BENCH(BM_HkdOpenAndFirstFullView)->Iterations(5);
+KALTO_VIEWER_BENCH(BM_HkdFullViewRedraw)->Iterations(10);
+KALTO_VIEWER_BENCH(BM_HkdOneHourZoomRedraw);
 
 } // namespace
 
@@ -211,9 +215,9 @@ int main(int argc, char** argv) {
     files().setLogDirectory(gDirectory + "/");
     writeBrt(gBrt);
     writeHkd(gHkd);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kalto::bench::runWithRatios(argc, argv,
+                                {{"BRT open + first full view / read", "BM_BrtOpenAndFirstFullView", "BM_SequentialReadBrt"},
+                                 {"HKD open + first full view / read", "BM_HkdOpenAndFirstFullView", "BM_SequentialReadHkd"}});
     std::error_code ec;
     std::filesystem::remove_all(gDirectory, ec);
     return 0;
