@@ -44,7 +44,14 @@ public:
             reason_ = cformat("the file ends inside entry %d (%s)", entry, what);
             return std::nullopt;
         }
-        return std::string(bytes.c_str(), strnlen(bytes.c_str(), bytes.size()));
+        // Without its NUL the text would need one byte more than counted when written
+        // back, beyond the limit this reader just allowed.
+        const size_t textLength = strnlen(bytes.c_str(), bytes.size());
+        if (textLength == bytes.size()) {
+            reason_ = cformat("entry %d (%s) does not end in NUL", entry, what);
+            return std::nullopt;
+        }
+        return std::string(bytes.c_str(), textLength);
     }
     size_t remaining() const { return in_.remaining(); }
     std::string& reason() { return reason_; }

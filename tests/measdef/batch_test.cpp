@@ -77,6 +77,13 @@ TEST(MbfCodec, RefusesWholeFiles) {
         const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(n));
         EXPECT_EQ(decodeMbf(cut, 400).status, MbfDecodeResult::Status::Refused) << n;
     }
+    // A counted string whose bytes hold no NUL: its text could not be written back
+    // within the count.
+    ByteWriter unterminated;
+    unterminated.i32(kMbfIdentity).i32(1).i32(3).raw("A.M", 3).countedString("x").i32(1);
+    const auto noNul = decodeMbf(unterminated.bytes(), 400);
+    EXPECT_EQ(noNul.status, MbfDecodeResult::Status::Refused);
+    EXPECT_EQ(noNul.reason, "entry 1 (MDF path) does not end in NUL");
     const std::vector<uint8_t> noFactor(whole.begin(), whole.end() - 4);
     const auto r = decodeMbf(noFactor, 400);
     EXPECT_EQ(r.status, MbfDecodeResult::Status::Ok);
