@@ -71,7 +71,7 @@ constexpr ValueFormat kValueFormats[] = {
     {F::Lwr, ", ", 5, 1, " "},
 };
 static_assert(std::ranges::all_of(kValueFormats, [](const ValueFormat& f) {
-    return f.prefix.size() <= 4 && f.suffix.size() <= 4;
+    return f.prefix.size() <= 4 && f.suffix.size() <= 4 && f.precision >= 0 && f.precision <= 3;
 }));
 
 const ValueFormat* formatOf(RecordFieldId id) {
@@ -200,14 +200,31 @@ char* AsciiFormatter::appendTime(char* out, int32_t time) {
     return put(out, " ");
 }
 
-char* AsciiFormatter::appendColumn(char* out, const uint8_t* values, const Column& c) {
-    for (uint64_t i = 0; i < c.count; ++i) {
-        std::memcpy(out, c.prefix, 4);
-        out = appendFixed(out + c.prefixLength, f32At(values + 4 * i), c.width, c.precision);
-        std::memcpy(out, c.suffix, 4);
-        out += c.suffixLength;
+namespace {
+
+template <int P>
+char* appendValues(char* out, const uint8_t* values, uint64_t count, int width, const char* prefix,
+                   uint8_t prefixLength, const char* suffix, uint8_t suffixLength) {
+    for (uint64_t i = 0; i < count; ++i) {
+        std::memcpy(out, prefix, 4);
+        out = appendFixedWith<P>(out + prefixLength, f32At(values + 4 * i), width);
+        std::memcpy(out, suffix, 4);
+        out += suffixLength;
     }
     return out;
+}
+
+} // namespace
+
+// One loop per precision, so that the formatting of each value is inlined with its
+// precision known.
+char* AsciiFormatter::appendColumn(char* out, const uint8_t* values, const Column& c) {
+    switch (c.precision) {
+    case 0: return appendValues<0>(out, values, c.count, c.width, c.prefix, c.prefixLength, c.suffix, c.suffixLength);
+    case 1: return appendValues<1>(out, values, c.count, c.width, c.prefix, c.prefixLength, c.suffix, c.suffixLength);
+    case 2: return appendValues<2>(out, values, c.count, c.width, c.prefix, c.prefixLength, c.suffix, c.suffixLength);
+    default: return appendValues<3>(out, values, c.count, c.width, c.prefix, c.prefixLength, c.suffix, c.suffixLength);
+    }
 }
 
 char* AsciiFormatter::appendRecord(char* out, const uint8_t* r) {

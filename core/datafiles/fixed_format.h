@@ -23,7 +23,8 @@ constexpr int kMaxFixedText = 48;
 // Ties are rounded to even as the C library does; NaN and infinity as the C library
 // prints them. The bytes from `out` to out + kMaxFixedText are scratch: up to 16 of
 // them may be written beyond the returned end (the next text overwrites them).
-inline char* appendFixed(char* out, float value, int width, int precision);
+// Inlined into the export's loop over a record's values, whose values then overlap.
+[[gnu::always_inline]] inline char* appendFixed(char* out, float value, int width, int precision);
 char* appendFixedGeneral(char* out, float value, int width, int precision);
 
 // printf("%0<digits>d", value) for digits 1 or 2 ("%d" when digits is 1).
@@ -64,7 +65,7 @@ inline constexpr Triples kTriples;
 // nullptr otherwise. Writes 16
 // blanks first and then the places from the table, constant-size copies only.
 template <int P>
-inline char* placeUsual(char* out, uint64_t scaled, bool negative, int width) {
+[[gnu::always_inline]] inline char* placeUsual(char* out, uint64_t scaled, bool negative, int width) {
     constexpr uint64_t kUnit = kScale[P];
     constexpr int kPoint = P > 0 ? 1 : 0;
     const uint64_t whole = scaled / kUnit;
@@ -92,30 +93,35 @@ inline char* placeUsual(char* out, uint64_t scaled, bool negative, int width) {
 
 } // namespace fixed_detail
 
-inline char* appendFixed(char* out, float value, int width, int precision) {
+// appendFixed with the precision fixed at compile time, for loops over values of one format.
+template <int P>
+[[gnu::always_inline]] inline char* appendFixedWith(char* out, float value, int width) {
     using namespace fixed_detail;
+    static_assert(P >= 0 && P <= 3);
     const uint32_t bits = std::bit_cast<uint32_t>(value);
     const uint32_t exponent = (bits >> 23) & 0xFF;
-    // Magnitudes from 2^-16 to below 2^23: value * 10^precision = numerator / 2^shift
-    // exactly, with shift 1 to 39, rounded to nearest, ties to even.
-    if (exponent >= 111 && exponent < 150 && precision >= 0 && precision <= 3) {
-        const uint64_t numerator = uint64_t((bits & 0x7FFFFFu) | 0x800000u) * kScale[precision];
+    // Magnitudes from 2^-16 to below 2^23: value * 10^P = numerator / 2^shift exactly,
+    // with shift 1 to 39, rounded to nearest, ties to even.
+    if (exponent >= 111 && exponent < 150) {
+        const uint64_t numerator = uint64_t((bits & 0x7FFFFFu) | 0x800000u) * kScale[P];
         const int shift = 150 - int(exponent);
         uint64_t scaled = numerator >> shift;
         const uint64_t rest = numerator & ((uint64_t(1) << shift) - 1);
         const uint64_t half = uint64_t(1) << (shift - 1);
         scaled += rest > half || (rest == half && (scaled & 1));
-        const bool negative = bits >> 31;
-        char* end = nullptr;
-        switch (precision) {
-        case 0: end = placeUsual<0>(out, scaled, negative, width); break;
-        case 1: end = placeUsual<1>(out, scaled, negative, width); break;
-        case 2: end = placeUsual<2>(out, scaled, negative, width); break;
-        default: end = placeUsual<3>(out, scaled, negative, width); break;
-        }
-        if (end) return end;
+        if (char* end = placeUsual<P>(out, scaled, bits >> 31, width)) return end;
     }
-    return appendFixedGeneral(out, value, width, precision);
+    return appendFixedGeneral(out, value, width, P);
+}
+
+[[gnu::always_inline]] inline char* appendFixed(char* out, float value, int width, int precision) {
+    switch (precision) {
+    case 0: return appendFixedWith<0>(out, value, width);
+    case 1: return appendFixedWith<1>(out, value, width);
+    case 2: return appendFixedWith<2>(out, value, width);
+    case 3: return appendFixedWith<3>(out, value, width);
+    default: return appendFixedGeneral(out, value, width, precision);
+    }
 }
 
 } // namespace kalto
