@@ -8,9 +8,16 @@ namespace kalto::fuzz {
 
 namespace {
 
-std::string makeDirectory() {
+// In memory where the machine has a tmpfs: the file layer forces written files to the
+// disk, which would otherwise dominate every run.
+std::string parentDirectory() {
+    if (::access("/dev/shm", W_OK) == 0) return "/dev/shm";
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kalto-fuzz-XXXXXX";
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+std::string makeDirectory() {
+    std::string pattern = parentDirectory() + "/kalto-fuzz-XXXXXX";
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch directory");
     return pattern + "/";
 }
