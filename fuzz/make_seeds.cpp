@@ -49,14 +49,6 @@ private:
     fs::path root_;
 };
 
-std::vector<uint8_t> readAll(const std::string& path) {
-    std::vector<uint8_t> bytes(fs::file_size(path));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) throw std::runtime_error(path);
-    std::fclose(f);
-    return bytes;
-}
-
 std::vector<uint8_t> withPrefix(std::vector<uint8_t> prefix, std::span<const uint8_t> rest) {
     prefix.insert(prefix.end(), rest.begin(), rest.end());
     return prefix;
