@@ -109,8 +109,10 @@ void TBackThreads::workerLoop(Slot& slot, bool concatenation) {
             // Hourly files joined since the last flush are deleted by the flusher once
             // their daily files are flushed: when the pool has been quiet for a moment,
             // or when many have gathered. One flush then serves many joins.
+            const bool first = awaitingFlush_.empty();
             awaitingFlush_.insert(awaitingFlush_.end(), joined.begin(), joined.end());
             if (!flusher_.joinable()) flusher_ = std::thread([this] { flusherLoop(); });
+            else if (first) flushWake_.notify_all(); // from its untimed sleep to its quiet moment
         }
         finishJob(slot);
     }
@@ -147,17 +149,25 @@ void TBackThreads::finishJob(Slot& slot) {
     ++jobEnds_;
     lastActivity_ = std::chrono::steady_clock::now();
     pendingChanged_.notify_all();
-    flushWake_.notify_all();
+    // The flusher sleeps until its quiet moment is over; it is woken early only for a
+    // flush that has become due.
+    if (flushDueLocked()) flushWake_.notify_all();
+}
+
+bool TBackThreads::flushDueLocked() const {
+    return !awaitingFlush_.empty() &&
+           (awaitingFlush_.size() >= kFlushBatch || (pending_.empty() && idleWaiters_ > 0));
 }
 
 bool TBackThreads::idleLocked() const { return pending_.empty() && awaitingFlush_.empty() && !flushing_; }
 
 // Joined hourly files are deleted once their daily files are flushed, one flush for
-// many joins. The flush is due when many have gathered, or when no job is pending and
-// either somebody waits for the pool to be idle or the pool has been quiet for a
-// moment (a daily run resubmits its next join right after the previous one ends, so a
-// pool without jobs and without waiters may be between two joins). The flusher sleeps
-// until one of these can have changed; it never polls.
+// many joins. The flush is due when many have gathered, when no job is pending and
+// somebody waits for the pool to be idle, or when no job is pending and the pool has
+// been quiet for a moment (a daily run resubmits its next join right after the previous
+// one ends, so a pool without jobs and without waiters may be between two joins). The
+// flusher sleeps until its quiet moment is over or it is told a flush is due; it never
+// polls, and jobs that end meanwhile do not wake it.
 void TBackThreads::flusherLoop() {
     nameAndLowerThisThread("DeleteJoinedHourly");
     constexpr auto kQuiet = 10ms;
@@ -167,13 +177,10 @@ void TBackThreads::flusherLoop() {
             flushWake_.wait(lock);
             continue;
         }
-        const bool idle = pending_.empty();
         const auto quietAt = lastActivity_ + kQuiet;
-        const bool due = awaitingFlush_.size() >= kFlushBatch ||
-                         (idle && (idleWaiters_ > 0 || std::chrono::steady_clock::now() >= quietAt));
-        if (!due) {
-            if (idle) flushWake_.wait_until(lock, quietAt);
-            else flushWake_.wait(lock);
+        const bool quiet = pending_.empty() && std::chrono::steady_clock::now() >= quietAt;
+        if (!flushDueLocked() && !quiet) {
+            flushWake_.wait_until(lock, quietAt);
             continue;
         }
         std::vector<JoinedHourlyFile> batch;

@@ -113,6 +113,7 @@ private:
     void finishJob(Slot& slot);
     void flusherLoop();
     bool idleLocked() const; // no accepted job unfinished, no joined hourly file awaiting deletion
+    bool flushDueLocked() const; // many joins await their flush, or one waits for the pool to be idle
     // Waits under the pool lock until idleLocked(). A waiter tells the flusher that
     // nobody is about to submit the next join, so the owed flush is done at once.
     void waitIdleLocked(std::unique_lock<std::mutex>& lock) const;

@@ -112,8 +112,11 @@ bool FileConcatenation::alreadyJoined(const std::string& target, const std::stri
     ScopedFile t(files_, kMergeRoutine, target, "rb");
     ScopedFile s(files_, kMergeRoutine, source, "rb");
     if (!t.ok() || !s.ok()) return false;
-    const HeaderRead ht = readDataFileHeader(files_, kMergeRoutine, t.get());
-    const HeaderRead hs = readDataFileHeader(files_, kMergeRoutine, s.get());
+    return holdsRecordsOf(t.get(), readDataFileHeader(files_, kMergeRoutine, t.get()), s.get(),
+                          readDataFileHeader(files_, kMergeRoutine, s.get()));
+}
+
+bool FileConcatenation::holdsRecordsOf(FileHandle t, const HeaderRead& ht, FileHandle s, const HeaderRead& hs) {
     if (!ht.ok() || !hs.ok() || ht.header.layout != hs.header.layout || !ht.geometry.consistent ||
         !hs.geometry.consistent || ht.geometry.recordLength != hs.geometry.recordLength ||
         ht.header.count < hs.header.count)
@@ -123,15 +126,24 @@ bool FileConcatenation::alreadyJoined(const std::string& target, const std::stri
     const uint64_t tail = ht.geometry.headerLength + uint64_t(ht.header.count - hs.header.count) * rec;
     // The first record decides cheaply; the whole block only when it matches.
     for (const uint64_t at : {tail, uint64_t(ht.geometry.headerLength)}) {
-        if (sameRecords(files_, t.get(), at, s.get(), hs.geometry.headerLength, rec) &&
-            sameRecords(files_, t.get(), at, s.get(), hs.geometry.headerLength, bytes))
+        if (sameRecords(files_, t, at, s, hs.geometry.headerLength, rec) &&
+            sameRecords(files_, t, at, s, hs.geometry.headerLength, bytes))
             return true;
     }
     return false;
 }
 
+bool FileConcatenation::joinUnlessJoined(const std::string& target, const std::string& source) {
+    return merge(target, source, true);
+}
+
 bool FileConcatenation::concat_two_files(const std::string& target, const std::string& source) {
+    return merge(target, source, false);
+}
+
+bool FileConcatenation::merge(const std::string& target, const std::string& source, bool unlessJoined) {
     lastError_.clear();
+    lastFoundJoined_ = false;
     lastMergeOnDisk_ = true; // the replacing path flushes before its move
     const std::string temporary = target + ".TMP";
     if (!files_.File_Exists(kMergeRoutine, target)) return fail("Could not open target file.");
@@ -162,6 +174,11 @@ bool FileConcatenation::concat_two_files(const std::string& target, const std::s
     const uint64_t nt = uint64_t(ht.header.count), ns = uint64_t(hs.header.count);
     if (ht.geometry.recordsPresent < nt) return fail("Could not read target file.");
     if (hs.geometry.recordsPresent < ns) return fail("Could not read source file.");
+    if (unlessJoined && holdsRecordsOf(t->get(), ht, s.get(), hs)) {
+        lastFoundJoined_ = true;
+        lastMergeOnDisk_ = false; // the earlier join may have stopped before its data reached the disk
+        return true;
+    }
     if (nt + ns > uint64_t(INT32_MAX)) return fail("Could not write target file.");
 
     float minimum = ht.header.minimum, maximum = ht.header.maximum;

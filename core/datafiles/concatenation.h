@@ -9,6 +9,8 @@
 
 namespace kalto {
 
+struct HeaderRead;
+
 // Frequencies closer than this (GHz) count as equal when two files are joined.
 constexpr double kFrequencyTolerance = 0.001;
 
@@ -36,6 +38,12 @@ public:
     // was joined before and only its deletion was interrupted.
     bool alreadyJoined(const std::string& target, const std::string& source);
 
+    // concat_two_files, unless the target already holds the source's records: then
+    // nothing is merged, true is returned and lastFoundJoined() tells so. One opening of
+    // each file serves the check and the merge (the daily jobs run this per hourly file).
+    bool joinUnlessJoined(const std::string& target, const std::string& source);
+    bool lastFoundJoined() const { return lastFoundJoined_; }
+
     const std::string& lastError() const { return lastError_; }
 
     // An in-place append is flushed (records, then the header) before the merge returns.
@@ -45,6 +53,8 @@ public:
     bool lastMergeOnDisk() const { return lastMergeOnDisk_; }
 
 private:
+    bool merge(const std::string& target, const std::string& source, bool unlessJoined);
+    bool holdsRecordsOf(FileHandle t, const HeaderRead& ht, FileHandle s, const HeaderRead& hs);
     bool fail(const char* text) {
         lastError_ = text;
         return false;
@@ -54,6 +64,7 @@ private:
     std::string lastError_;
     bool flushAppends_ = true;
     bool lastMergeOnDisk_ = true;
+    bool lastFoundJoined_ = false;
 };
 
 // "Generate Concatenated File": joins the consistent files among `selected` (in list

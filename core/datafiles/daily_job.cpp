@@ -35,15 +35,11 @@ DailyJobOutcome runDailyJob(Files& files, const std::string& hourly, bool delete
     DailyJobOutcome outcome;
     bool onDisk = true;
     if (files.File_Exists(kRoutine, *daily)) {
-        if (concat.alreadyJoined(*daily, hourly)) {
-            outcome = DailyJobOutcome::AlreadyJoined;
-            onDisk = false; // the earlier run may have stopped before its data reached the disk
-        } else {
-            concat.setFlushAppends(!deleteHourly || !deferred);
-            if (!concat.concat_two_files(*daily, hourly)) return DailyJobOutcome::Failed;
-            outcome = DailyJobOutcome::Merged;
-            onDisk = concat.lastMergeOnDisk();
-        }
+        // An earlier run may have joined it and stopped before deleting it.
+        concat.setFlushAppends(!deleteHourly || !deferred);
+        if (!concat.joinUnlessJoined(*daily, hourly)) return DailyJobOutcome::Failed;
+        outcome = concat.lastFoundJoined() ? DailyJobOutcome::AlreadyJoined : DailyJobOutcome::Merged;
+        onDisk = concat.lastMergeOnDisk();
     } else {
         // Copied beside the daily name and moved onto it (the move flushes first), so
         // that a stopped copy never leaves a partial daily file behind.
