@@ -126,6 +126,7 @@ bool FileConcatenation::holdsRecordsOf(FileHandle t, const HeaderRead& ht, FileH
     const uint64_t tail = ht.geometry.headerLength + uint64_t(ht.header.count - hs.header.count) * rec;
     // The first record decides cheaply; the whole block only when it matches.
     for (const uint64_t at : {tail, uint64_t(ht.geometry.headerLength)}) {
+        if (at != tail && tail == ht.geometry.headerLength) break; // the same place twice
         if (sameRecords(files_, t, at, s, hs.geometry.headerLength, rec) &&
             sameRecords(files_, t, at, s, hs.geometry.headerLength, bytes))
             return true;
@@ -146,8 +147,9 @@ bool FileConcatenation::merge(const std::string& target, const std::string& sour
     lastFoundJoined_ = false;
     lastMergeOnDisk_ = true; // the replacing path flushes before its move
     const std::string temporary = target + ".TMP";
-    if (!files_.File_Exists(kMergeRoutine, target)) return fail("Could not open target file.");
-    if (!files_.File_Exists(kMergeRoutine, source)) return fail("Could not open source file.");
+    // A daily job has found both files just before; it does not ask again.
+    if (!unlessJoined && !files_.File_Exists(kMergeRoutine, target)) return fail("Could not open target file.");
+    if (!unlessJoined && !files_.File_Exists(kMergeRoutine, source)) return fail("Could not open source file.");
     if (sameFile(target, source)) return fail("Could not open source file.");
 
     std::optional<ScopedFile> t;

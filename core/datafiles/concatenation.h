@@ -40,7 +40,8 @@ public:
 
     // concat_two_files, unless the target already holds the source's records: then
     // nothing is merged, true is returned and lastFoundJoined() tells so. One opening of
-    // each file serves the check and the merge (the daily jobs run this per hourly file).
+    // each file serves the check and the merge (the daily jobs run this per hourly file,
+    // having found both files just before).
     bool joinUnlessJoined(const std::string& target, const std::string& source);
     bool lastFoundJoined() const { return lastFoundJoined_; }
 
