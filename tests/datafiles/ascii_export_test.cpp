@@ -162,6 +162,17 @@ TEST_F(AsciiExportTest, EveryKindMatchesTheCFormats) {
     }
 }
 
+// Files of many blocks are formatted on several threads and written block by block;
+// the text is the same, in the same order.
+TEST_F(AsciiExportTest, LongFilesOfEveryKindMatchTheCFormats) {
+    std::mt19937 rng(7);
+    for (auto kind : {DataFileKind::BRT, DataFileKind::TRK, DataFileKind::HKD, DataFileKind::IWV, DataFileKind::LIW}) {
+        const FileImage f = randomFile(kind, rng, kind == DataFileKind::TRK ? 150 : 12000);
+        EXPECT_EQ(export1(f, std::string("long.") + kindName(kind), false), referenceExport(f, false))
+            << kindName(kind);
+    }
+}
+
 TEST_F(AsciiExportTest, BrtLines) {
     FileImage f = test::hourlyBrt(test::stamp(2024, 5, 6, 7, 8, 9), 1, {22.235f, 31.4f});
     f.records[0].second = {12.5f, 280.125f, 3.0f, 4.0f, 90.0f, 180.5f};

@@ -135,6 +135,30 @@ TEST(CurveDrawing, ReducedPictureEqualsEveryPointOnUnsortedTimes) {
     }
 }
 
+// A file long enough to be summarised on several threads, with coarser summary levels,
+// and reduced on two threads: still the picture of every point.
+TEST(CurveDrawing, LongFileSummarisedAndReducedInParallelGivesThePictureOfEveryPoint) {
+    std::mt19937 rng(17);
+    const auto times = unsortedTimes(rng, 480000);
+    const Fixture f = makeRecords(times, 4, rng, true);
+    const BlockSummary summary(f.records, 4, 64);
+    ASSERT_NE(summary.coarser(), nullptr);
+    const struct {
+        double start, end;
+    } views[] = {{0, 479999}, {100000, 300000}, {-500, 600000}};
+    for (const auto& v : views) {
+        const RecordRange range = walkViewRange(f.records, v.start, v.end);
+        const LinearMap x = xMapOf(TimeScale{v.start, v.end, kChart});
+        const LinearMap y = yMapOf(ValueScale{100, 200, kChart});
+        const CurveSeries series[] = {{0, 4, y}, {1, 8, y}, {2, 12, y}, {3, 16, y}};
+        RecordingSink summarised, full;
+        drawCurves(f.records, range, x, SubSampling{}, series, plotClipOf(kChart), summarised, &summary);
+        drawEveryPoint(f.records, range, x, SubSampling{}, series, plotClipOf(kChart), full);
+        EXPECT_EQ(summarised.picture, full.picture) << v.start << ".." << v.end;
+        EXPECT_EQ(summarised.curveOrder, (std::vector<int>{0, 1, 2, 3}));
+    }
+}
+
 TEST(CurveDrawing, SubSamplesAreDrawnAtTheirOwnTimes) {
     // TRK-like records: two series of 100 interleaved sub-samples, every 10th drawn.
     std::mt19937 rng(5);
