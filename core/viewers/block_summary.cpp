@@ -10,9 +10,6 @@ namespace kalto {
 
 namespace {
 
-// Values are summarised this many side by side: one record's values lie next to each
-// other, so a record updates a group of extremes with a few vector operations.
-constexpr uint32_t kLanes = 8;
 // Below this many bytes of records one thread summarises faster than several start.
 constexpr uint64_t kParallelBytes = 8u << 20;
 constexpr unsigned kMaxThreads = 8;
@@ -20,24 +17,42 @@ constexpr unsigned kMaxThreads = 8;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// Running extremes of `lanes` values. `bad` stays 0 while every value is finite: x * 0
-// is 0 for a finite x and NaN otherwise.
-template <uint32_t Lanes>
+// Values are summarised four side by side: one record's values lie next to each other,
+// so a record updates four extremes with one vector operation each, the extremes staying
+// in registers. `bad` stays 0 while every value is finite: x * 0 is 0 for a finite x and
+// NaN otherwise. (A compiler vector type: the loop is the open step's whole cost.)
+constexpr uint32_t kLanes = 4;
+using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+
 struct Extremes {
-    float lo[Lanes], hi[Lanes], bad[Lanes];
-    Extremes() {
-        std::fill_n(lo, Lanes, kInfinity);
-        std::fill_n(hi, Lanes, -kInfinity);
-        std::fill_n(bad, Lanes, 0.0f);
-    }
-    void take(const float* x, uint32_t lanes) {
-        for (uint32_t k = 0; k < lanes; ++k) {
-            lo[k] = x[k] < lo[k] ? x[k] : lo[k];
-            hi[k] = x[k] > hi[k] ? x[k] : hi[k];
-            bad[k] += x[k] * 0.0f;
-        }
-    }
+    Lanes lo, hi, bad;
 };
+
+Extremes lanesOf(const uint8_t* first, const uint8_t* end, uint64_t step) {
+    constexpr float inf = kInfinity;
+    Extremes e{Lanes{inf, inf, inf, inf}, Lanes{-inf, -inf, -inf, -inf}, Lanes{0, 0, 0, 0}};
+    for (const uint8_t* p = first; p < end; p += step) {
+        Lanes x;
+        std::memcpy(&x, p, sizeof x);
+        e.lo = x < e.lo ? x : e.lo;
+        e.hi = x > e.hi ? x : e.hi;
+        e.bad += x * 0.0f;
+    }
+    return e;
+}
+
+// The same for one value, for the values beyond the last group of four.
+Extremes valueOf(const uint8_t* first, const uint8_t* end, uint64_t step) {
+    float lo = kInfinity, hi = -kInfinity, bad = 0;
+    for (const uint8_t* p = first; p < end; p += step) {
+        float x;
+        std::memcpy(&x, p, 4);
+        lo = x < lo ? x : lo;
+        hi = x > hi ? x : hi;
+        bad += x * 0.0f;
+    }
+    return {Lanes{lo}, Lanes{hi}, Lanes{bad}};
+}
 
 } // namespace
 
@@ -87,23 +102,16 @@ void BlockSummary::summariseBlocks(const RecordSpan& records, uint64_t from, uin
         const uint8_t* last = end - step;
         for (uint32_t v0 = 0; v0 < values_; v0 += kLanes) {
             const uint32_t lanes = std::min(kLanes, values_ - v0);
-            Extremes<kLanes> e;
-            float x[kLanes];
-            for (const uint8_t* p = first + 4 + 4 * v0; p < end; p += step) {
-                if (lanes == kLanes) {
-                    std::memcpy(x, p, sizeof x);
-                    e.take(x, kLanes);
-                } else {
-                    std::memcpy(x, p, 4 * lanes);
-                    e.take(x, lanes);
-                }
-            }
+            const uint8_t* at = first + 4 + 4 * v0;
+            const Extremes e = lanes == kLanes ? lanesOf(at, end, step) : Extremes{};
             for (uint32_t k = 0; k < lanes; ++k) {
                 const uint32_t v = v0 + k;
-                const bool finite = e.bad[k] == 0.0f;
+                const Extremes one = lanes == kLanes ? e : valueOf(at + 4 * k, end, step);
+                const uint32_t lane = lanes == kLanes ? k : 0;
+                const bool finite = one.bad[lane] == 0.0f;
                 float* out = &values4_[4 * (b * values_ + v)];
-                out[0] = finite ? e.lo[k] : kNaN;
-                out[1] = finite ? e.hi[k] : kNaN;
+                out[0] = finite ? one.lo[lane] : kNaN;
+                out[1] = finite ? one.hi[lane] : kNaN;
                 std::memcpy(&out[2], first + 4 + 4 * v, 4);
                 std::memcpy(&out[3], last + 4 + 4 * v, 4);
             }
