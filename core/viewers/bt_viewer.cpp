@@ -65,7 +65,7 @@ RecordRange BtViewer::viewRecords() const {
 
 DrawOutcome BtViewer::checkFile() {
     if (!displayed_) return DrawOutcome::NoFile;
-    if (file_.unchangedOnDisk()) return DrawOutcome::Drawn;
+    if (file_.coveredOnDisk()) return DrawOutcome::Drawn;
     files_.Log_File_Access_Error(kEndOfFileError, file_.path(), kOpReadFile, kDrawRoutine, false);
     drop();
     return DrawOutcome::FileChanged;

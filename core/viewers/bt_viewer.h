@@ -23,7 +23,7 @@ enum class DisplayOutcome {
 enum class DrawOutcome {
     Drawn,
     NoFile,      // nothing displayed: only the axes are drawn
-    FileChanged, // the file's length changed while shown; the file is dropped
+    FileChanged, // the file shrank while shown; the file is dropped
 };
 
 class BtViewer {
@@ -53,7 +53,7 @@ public:
     void setResolution(size_t index);
 
     // The temperature chart (curves: channel index) and the angle chart (curve 0
-    // elevation, 1 azimuth). Before reading, the file is checked for a changed length.
+    // elevation, 1 azimuth). Before reading, the file is checked for having shrunk.
     DrawOutcome drawTemperatures(const ChartGeometry& chart, CurveSink& sink);
     DrawOutcome drawAngles(const ChartGeometry& chart, CurveSink& sink);
     AxisTicks temperatureTicks(const ChartGeometry& chart) const;

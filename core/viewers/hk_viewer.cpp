@@ -58,7 +58,7 @@ RecordRange HkViewer::viewRecords() const {
 
 DrawOutcome HkViewer::checkFile() {
     if (!displayed_) return DrawOutcome::NoFile;
-    if (file_.unchangedOnDisk()) return DrawOutcome::Drawn;
+    if (file_.coveredOnDisk()) return DrawOutcome::Drawn;
     files_.Log_File_Access_Error(kEndOfFileError, file_.path(), kOpReadFile, kDrawRoutine, false);
     drop();
     return DrawOutcome::FileChanged;

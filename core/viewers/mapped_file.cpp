@@ -61,11 +61,11 @@ void MappedFile::close() {
     path_.clear();
 }
 
-bool MappedFile::unchangedOnDisk() const {
+bool MappedFile::coveredOnDisk() const {
     if (fd_ < 0) return false;
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return false;
-    return uint64_t(st.st_size) == length_;
+    return uint64_t(st.st_size) >= length_;
 }
 
 } // namespace kalto

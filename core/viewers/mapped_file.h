@@ -1,8 +1,9 @@
 #pragma once
 // A data file mapped read-only for the viewers. The mapping's length is fixed at open;
 // nothing is ever read beyond it. A file that shrinks under a mapping would fault on
-// access, so every redraw first asks whether the file on disk still has the mapped
-// length and stops when it has not.
+// access, so every redraw first asks whether the file on disk still covers the mapped
+// length and stops when it does not. A file that grows (a live file being appended to)
+// keeps its mapped part readable and goes on being shown as it was opened.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,8 +28,8 @@ public:
     const std::string& path() const { return path_; }
     std::span<const uint8_t> bytes() const { return {data_, length_}; }
     uint64_t length() const { return length_; }
-    // True while the file on disk has exactly the mapped length.
-    bool unchangedOnDisk() const;
+    // True while the file on disk is at least as long as the mapping.
+    bool coveredOnDisk() const;
 
 private:
     std::string path_;

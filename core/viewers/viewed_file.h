@@ -29,8 +29,9 @@ public:
     const BlockSummary& summary() const { return summary_; }
     // Byte offset of element `element` of a field in every record.
     uint64_t fieldOffset(RecordFieldId id, uint32_t element = 0) const;
-    // False once the file on disk no longer has the mapped length: it must not be read.
-    bool unchangedOnDisk() const { return mapping_.unchangedOnDisk(); }
+    // False once the file on disk is shorter than the mapping: it must not be read. A
+    // file that grew is still read as far as it was opened.
+    bool coveredOnDisk() const { return mapping_.coveredOnDisk(); }
 
 private:
     MappedFile mapping_;

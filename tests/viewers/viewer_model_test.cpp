@@ -143,7 +143,25 @@ TEST_F(ViewerModel, TrackFileDrawsTheChosenSubSamples) {
     }
 }
 
-TEST_F(ViewerModel, FileThatChangesLengthWhileShownIsDropped) {
+TEST_F(ViewerModel, FileThatGrowsWhileShownIsDrawnAsItWasOpened) {
+    BtViewer v(files);
+    const std::string path = brt();
+    ASSERT_EQ(v.load(path), DisplayOutcome::Shown);
+    NullSink before;
+    ASSERT_EQ(v.drawTemperatures(kChart, before), DrawOutcome::Drawn);
+    {
+        std::ofstream grow(path, std::ios::binary | std::ios::app);
+        const std::vector<char> record(4 + 4 * 6, 1);
+        for (int i = 0; i < 100; ++i) grow.write(record.data(), std::streamsize(record.size()));
+    }
+    NullSink after;
+    EXPECT_EQ(v.drawTemperatures(kChart, after), DrawOutcome::Drawn);
+    EXPECT_EQ(after.primitives, before.primitives);
+    EXPECT_TRUE(v.fileDisplayed());
+    EXPECT_FALSE(logged());
+}
+
+TEST_F(ViewerModel, FileThatShrinksWhileShownIsDropped) {
     BtViewer v(files);
     const std::string path = brt();
     ASSERT_EQ(v.load(path), DisplayOutcome::Shown);
