@@ -23,8 +23,10 @@ constexpr int kMaxFixedText = 48;
 // Ties are rounded to even as the C library does; NaN and infinity as the C library
 // prints them. The bytes from `out` to out + kMaxFixedText are scratch: up to 16 of
 // them may be written beyond the returned end (the next text overwrites them).
-// Inlined into the export's loop over a record's values, whose values then overlap.
+// The export's loops use appendFixedWith<precision> (below), inlined, so that the
+// values of a record overlap in the processor.
 [[gnu::always_inline]] inline char* appendFixed(char* out, float value, int width, int precision);
+// The same for every value; the inline paths fall back to it outside the usual values.
 char* appendFixedGeneral(char* out, float value, int width, int precision);
 
 // printf("%0<digits>d", value) for digits 1 or 2 ("%d" when digits is 1).
