@@ -36,8 +36,11 @@ double hkdFirstTick(double low, double step) {
 ValueAxis hkdAxis(HkdChart chart, double low, double high) {
     const HkdChartInfo& info = kHkdCharts[static_cast<int>(chart)];
     if (!(high - low >= 0.01) || low < -0.1) {
-        low = info.fallbackLow;
-        high = info.fallbackHigh;
+        const bool narrowValuesBeyond =
+            low <= high && low >= -0.1 && (low < info.fallbackLow || high > info.fallbackHigh);
+        const double centre = (low + high) / 2.0;
+        low = narrowValuesBeyond ? centre - info.spanAroundValues / 2.0 : info.fallbackLow;
+        high = narrowValuesBeyond ? centre + info.spanAroundValues / 2.0 : info.fallbackHigh;
     }
     ValueAxis axis;
     axis.low = low;

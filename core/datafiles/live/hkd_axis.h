@@ -13,11 +13,14 @@ struct HkdChartInfo {
     // The range used when the values give no usable one.
     double fallbackLow;
     double fallbackHigh;
+    // The span of an axis around values that lie outside the fallback range but give no
+    // usable range of their own (a constant pressure of 1006.8 hPa).
+    double spanAroundValues;
 };
 constexpr std::array<HkdChartInfo, kHkdChartCount> kHkdCharts{{
-    {"P [hPa]", 0.0, 320.0},
-    {"T [K]", 0.0, 320.0},
-    {"Stab. [K]", 0.0, 0.1},
+    {"P [hPa]", 0.0, 320.0, 10.0},
+    {"T [K]", 0.0, 320.0, 10.0},
+    {"Stab. [K]", 0.0, 0.1, 0.1},
 }};
 
 constexpr std::array<double, 18> kHkdTickSteps{0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5,
@@ -39,7 +42,9 @@ double hkdTickStep(double wanted);
 // 0.02 * step of it, otherwise the next one up.
 double hkdFirstTick(double low, double step);
 // Axis of a housekeeping chart for the value range [low, high]: a range narrower than
-// 0.01 or reaching below -0.1 (also an empty one, low > high) gives the chart's fallback.
+// 0.01 or reaching below -0.1 (also an empty one, low > high) gives the chart's fallback,
+// unless the values lie outside it: a chart never hides the values it draws, so narrow
+// values beyond the fallback get an axis of spanAroundValues centred on them.
 ValueAxis hkdAxis(HkdChart chart, double low, double high);
 // "%6.1f"; steps below 0.1 (stability charts) get the decimals that keep
 // neighbouring ticks apart, which one decimal would print alike.

@@ -23,7 +23,7 @@ TEST(HkdAxis, AConstantValueFallsBackToTheChartsDefaultRange) {
     EXPECT_EQ(t.firstTick, 0.0);
     EXPECT_EQ(labels(t), (std::vector<std::string>{"   0.0", " 100.0", " 200.0", " 300.0"}));
 
-    const ValueAxis p = hkdAxis(HkdChart::Pressure, 1013.0, 1013.005);
+    const ValueAxis p = hkdAxis(HkdChart::Pressure, 100.0, 100.005);
     EXPECT_EQ(p.high, 320.0);
 
     const ValueAxis s = hkdAxis(HkdChart::Stability, 0.02, 0.02);
@@ -33,6 +33,18 @@ TEST(HkdAxis, AConstantValueFallsBackToTheChartsDefaultRange) {
     // One decimal would print 0.0 0.0 0.0 0.1 0.1 0.1: small steps get the decimals they need.
     EXPECT_EQ(labels(s), (std::vector<std::string>{"  0.00", "  0.02", "  0.04", "  0.06", "  0.08", "  0.10"}));
     EXPECT_EQ(hkdTickLabel(0.005, 0.005), " 0.005");
+}
+
+TEST(HkdAxis, NarrowValuesBeyondTheDefaultRangeGetAnAxisAroundThem) {
+    // The station's pressure drawn against 0 .. 320 hPa would leave the chart blank.
+    const ValueAxis p = hkdAxis(HkdChart::Pressure, 1006.8, 1006.8);
+    EXPECT_DOUBLE_EQ(p.low, 1001.8);
+    EXPECT_DOUBLE_EQ(p.high, 1011.8);
+    EXPECT_EQ(p.step, 2.0);
+    EXPECT_EQ(labels(p), (std::vector<std::string>{"1002.0", "1004.0", "1006.0", "1008.0", "1010.0"}));
+    const ValueAxis t = hkdAxis(HkdChart::Temperature, 330.0, 330.005);
+    EXPECT_LE(t.low, 330.0);
+    EXPECT_GE(t.high, 330.005);
 }
 
 TEST(HkdAxis, ARangeReachingBelowMinusAPointOneFallsBack) {
@@ -84,8 +96,9 @@ std::vector<float> hkd(float env, float receiver, float stability, float pressur
 TEST(HkdCharts, AxesFollowTheValuesInsideTheTimeWindow) {
     LiveCharts charts;
     charts.addHkdSample(true, 0, hkd(280.0f, 300.0f, 0.01f, 1000.0f));
-    // One value: pressure range too narrow, so the fallback range.
-    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).high, 320.0);
+    // One value: pressure range too narrow, and beyond the fallback: an axis around it.
+    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).low, 995.0);
+    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).high, 1005.0);
     EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).low, 280.0);
     EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).high, 300.0);
 
@@ -100,7 +113,8 @@ TEST(HkdCharts, AxesFollowTheValuesInsideTheTimeWindow) {
     charts.addHkdSample(false, 110, hkd(285.0f, 300.0f, 0.01f, 995.0f));
     EXPECT_EQ(charts.hkdCharts().window().start, 30);
     EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).low, 285.0);
-    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).high, 320.0);
+    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).low, 990.0);
+    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).high, 1000.0);
 }
 
 class HkdRecorder : public LiveChartsListener {

@@ -207,12 +207,15 @@ void LiveChartsTest::housekeepingAxisOfAConstantValue() {
         QPainter painter(&device);
         chart.renderTo(painter, kSize);
     }
-    for (const char* label : {"   0.0", " 100.0", " 200.0", " 300.0", "P [hPa]"})
+    // The pressure is 1013 hPa, beyond the fallback axis of 0 .. 320: the axis goes
+    // around the value, so the curve is drawn inside the plot.
+    for (const char* label : {"1008.0", "1012.0", "1016.0", "P [hPa]"})
         QVERIFY2(device.findText(QString::fromLatin1(label)), label);
-    // The pressure is 1013 hPa, above the fallback axis: drawn, but outside the plot.
+    QVERIFY(!device.findText(QStringLiteral(" 300.0")));
     const auto* line = curveOf(device, QColor(0, 90, 200));
     QVERIFY(line);
-    QVERIFY(line->points.front().y() < 6);
+    QVERIFY(line->points.front().y() > 6);
+    QVERIFY(line->points.front().y() < kSize.height() - 6);
 }
 
 void LiveChartsTest::polarisationDifferencePanels() {
