@@ -4,7 +4,7 @@
 # and the crashes found. New inputs go to build/fuzz/work/<target>, crashing inputs to
 # build/fuzz/crashes/<target>/; the seed corpora in fuzz/corpus stay as they are.
 # fuzz.sh --replay: runs every target once over each input of its corpus (what ./test does).
-# fuzz.sh --seeds: writes the seed corpora anew from the seed maker.
+# fuzz.sh --seeds: writes the seed corpora anew from the seed maker (over the old seeds).
 # Needs clang++ with libFuzzer (Debian: clang, libclang-rt-14-dev); without it this fails.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,9 +43,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 case ${1:-} in
 --seeds)
-  rm -rf "$src/fuzz/corpus"
+  cmake --build "$build" --target make_seeds -j"$(nproc)" >"$probe/build.log" 2>&1 ||
+    { tail -40 "$probe/build.log"; fail "the seed maker does not build"; }
   "$build/fuzz/make_seeds" "$src/fuzz/corpus"
-  echo "seed corpora written to fuzz/corpus"
+  echo "seed corpora written to fuzz/corpus (inputs kept there from found faults stay)"
   exit 0
   ;;
 --replay)
