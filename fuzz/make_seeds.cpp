@@ -105,8 +105,8 @@ void linkSeeds(const Corpus& corpus, const std::string& drives) {
         parsed.client = 0x0100007F;
         parsed.receivedAt = real += 2.0;
         const std::vector<uint8_t> reply = radiometer.handle(parsed).reply;
-        const CommandSpec* spec = findCommand(code);
-        if (!spec->decode) return;
+        const CommandSpec* catalogued = findCommand(code);
+        if (!catalogued->decode) return;
         if (reply[0] == code)
             corpus.put("lan_reply", name, withPrefix({replySelector(code), uint8_t(receivers), 0x35},
                                                       std::span(reply).subspan(1)));
