@@ -67,7 +67,7 @@ void LiveStorage::finish(DataFileKind kind) {
     KindState& s = state(kind);
     if (!s.temporaryFile) return;
     // Samples still waiting get one more chance to reach the file they belong to.
-    if (s.open && !s.waiting.empty()) store(kind, {});
+    if (s.open && !s.waiting.empty()) writeWaiting(kind);
     if (!s.waiting.empty()) {
         report(cformat("%zu %s samples could not be written before their file was finished.|"
                        "See 'FileAccessErrors.LOG' file!|Storage Error",
@@ -140,14 +140,16 @@ bool LiveStorage::append(DataFileKind kind, const Sample& sample) {
 
 void LiveStorage::store(DataFileKind kind, Sample&& sample) {
     KindState& s = state(kind);
-    const bool hasSample = !sample.values.empty();
-    if (hasSample) {
-        if (s.waiting.size() >= kMaxWaitingSamples) {
-            s.waiting.pop_front();
-            ++s.lost;
-        }
-        s.waiting.push_back(std::move(sample));
+    if (s.waiting.size() >= kMaxWaitingSamples) {
+        s.waiting.pop_front();
+        ++s.lost;
     }
+    s.waiting.push_back(std::move(sample));
+    writeWaiting(kind);
+}
+
+void LiveStorage::writeWaiting(DataFileKind kind) {
+    KindState& s = state(kind);
     const size_t before = s.waiting.size();
     while (!s.waiting.empty() && append(kind, s.waiting.front())) s.waiting.pop_front();
     const std::string temporary = temporaryDataFileName(kind);

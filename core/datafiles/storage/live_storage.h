@@ -132,8 +132,10 @@ private:
     void startFile(DataFileKind kind, size_t n, int32_t time);
     bool createTemporaryFile(DataFileKind kind, size_t n);
     std::vector<float> headerFrequencies(size_t n) const;
-    // Writes the waiting samples and then `sample`, in order; what the disk refuses waits.
+    // Queues `sample` behind the waiting ones and writes them, in order; what the disk
+    // refuses waits.
     void store(DataFileKind kind, Sample&& sample);
+    void writeWaiting(DataFileKind kind);
     bool append(DataFileKind kind, const Sample& sample);
     void feedCharts(DataFileKind kind, bool newFile, int32_t time, std::span<const float> values);
     void report(const std::string& message) const;
