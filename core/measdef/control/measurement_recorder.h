@@ -1,5 +1,6 @@
 #pragma once
-// What the host does with every measurement data reply (on the user-interface thread):
+// What the host does with every measurement data reply (on the measurement session's
+// storage thread):
 // a new-file notice starts new data files, each sample goes to its monitor, a sky-tip
 // result to CAL.LOG; the information of the last notice is kept for the display.
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "gui/app/tokmess.h"
+#include "common/operator_message.h"
 #include "gui/measdef/drop_targets.h"
 #include "measdef/control/measurement_control.h"
 
@@ -234,9 +235,10 @@ void TSendMDB::transferAccepted() {
 
 void TSendMDB::transferFailed(const QString& message) {
     awaitingReply_ = false;
-    const QStringList parts = message.split(QLatin1Char('|'));
-    const QString text = parts.value(0) + (parts.value(1).trimmed().isEmpty() ? QString() : " " + parts.value(1));
-    processing_->setText(parts.value(0));
+    const OperatorMessage m = splitOperatorMessage(message.toStdString());
+    const QString line1 = qs(m.line1);
+    const QString text = line1 + (qs(m.line2).trimmed().isEmpty() ? QString() : " " + qs(m.line2));
+    processing_->setText(line1);
     checkList_->addItem("<<== " + text);
     sendButton_->setEnabled(held_.loaded);
     if (hooks_.panelMessage) hooks_.panelMessage(text);
