@@ -261,6 +261,12 @@ const std::vector<Option>& options() {
              o.faults.count = static_cast<int>(n);
              return true;
          }},
+        {"Other", "--delivery-log", "FILE",
+         "append a line \"<kind> <time>\" for every BRT, TRK and HKD\nrecord handed to the host (time in seconds since 2001)",
+         [](SimOptions& o, const std::string& v) {
+             o.world.deliveryLog = v;
+             return !v.empty();
+         }},
         {"Other", "--verbose", nullptr, "one line per request on standard error",
          [](SimOptions& o, const std::string&) {
              o.server.verbose = true;

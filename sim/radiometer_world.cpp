@@ -15,7 +15,8 @@ World::World(const WorldSettings& settings)
                                                                        settings.startTime),
       noise(settings_.instrument.seed), calibrations(settings_.instrument, instrument.electronics(), settings.startTime),
       files(settings.filesRoot), engine(instrument, positioner, noise),
-      abscal(instrument, calibrations, settings.calibrationAbort), adjustment(instrument, positioner, noise) {
+      abscal(instrument, calibrations, settings.calibrationAbort), adjustment(instrument, positioner, noise),
+      deliveries(settings.deliveryLog) {
     files.seed(settings.startTime, [this](double t) {
         const WeatherState w = instrument.weather(t);
         return std::make_pair(w.waterVapour, w.liquidWater * 1000);

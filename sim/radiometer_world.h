@@ -10,6 +10,7 @@
 #include "measurement/adjustment_scan.h"
 #include "measurement/batch_engine.h"
 #include "measurement/calibration_store.h"
+#include "measurement/delivery_log.h"
 #include "measurement/status_records.h"
 #include "sim_clock.h"
 
@@ -65,6 +66,7 @@ struct WorldSettings {
     std::filesystem::path filesRoot;
     AbsoluteCalibration::Abort calibrationAbort = AbsoluteCalibration::Abort::None;
     double offlineSeconds = 20;
+    std::filesystem::path deliveryLog; // empty: none
 };
 
 // Everything the simulated radiometer PC is and keeps between commands. The command
@@ -109,6 +111,7 @@ public:
     SensorCalibration sensors;
     DiagnosticsState diagnostics;
     LinkRequests link;
+    DeliveryLog deliveries;
     double lastHostContact = -1e9; // real seconds of the last request from the client
 
 private:

@@ -175,4 +175,24 @@ DataFileSummary summarizeDataFile(Files& files, const std::string& name) {
     return s;
 }
 
+std::optional<std::vector<int32_t>> recordTimesOf(Files& files, const std::string& name) {
+    const char* routine = "kalto-tool --> samples";
+    if (!files.File_Exists(routine, name)) return std::nullopt;
+    ScopedFile f(files, routine, name, "rb");
+    if (!f.ok()) return std::nullopt;
+    const HeaderRead h = readDataFileHeader(files, routine, f.get());
+    if (!h.header.layout || !h.ok() || !h.geometry.consistent) return std::nullopt;
+    std::vector<int32_t> times;
+    const uint64_t count = h.geometry.readableRecords(h.header.count);
+    times.reserve(count);
+    RecordReader reader(files, routine, f.get(), h.geometry.headerLength, h.geometry.recordLength, count);
+    while (const uint8_t* r = reader.next()) {
+        int32_t t;
+        std::memcpy(&t, r + kOffsetRecordTime, 4);
+        times.push_back(t);
+    }
+    if (reader.failed()) return std::nullopt;
+    return times;
+}
+
 } // namespace kalto

@@ -1,6 +1,7 @@
 #pragma once
 // Identifying and opening stored data files for the viewers and the command line.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 #include "common/timestamp.h"
@@ -94,5 +95,9 @@ struct DataFileSummary {
     CalendarTime first, last; // when consistent
 };
 DataFileSummary summarizeDataFile(Files& files, const std::string& name);
+
+// The sample time of every record of a consistent file, in file order (seconds since
+// 2001); nullopt when the file is missing, foreign, inconsistent or cannot be read.
+std::optional<std::vector<int32_t>> recordTimesOf(Files& files, const std::string& name);
 
 } // namespace kalto

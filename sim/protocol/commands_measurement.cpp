@@ -25,7 +25,9 @@ void measurementData(World& world, const ParsedRequest&, ByteWriter& reply) {
     const StatusSnapshot status = world.status();
     const TriggerState trigger = world.engine.trigger();
     const bool calibrating = world.engine.skyTipRunning();
-    writeMeasurementData(reply, status, trigger, world.engine.takeDelivery(), calibrating);
+    const Delivery delivery = world.engine.takeDelivery();
+    world.deliveries.record(delivery);
+    writeMeasurementData(reply, status, trigger, delivery, calibrating);
 }
 
 void haltMeasurement(World& world, const ParsedRequest&, ByteWriter&) { world.engine.halt(world.now()); }

@@ -76,6 +76,20 @@ TEST_F(DataFileInfoTest, EmptyAndForgedHeadersAreRefused) {
     EXPECT_FALSE(Open_BT_File(files, dir / "missing.BRT", info));
 }
 
+// The listing that crash trials compare: every record's time, and nothing from a file
+// that `kalto-tool info` would not call consistent (an empty file among them).
+TEST_F(DataFileInfoTest, RecordTimesListEveryRecordOfConsistentFilesOnly) {
+    test::hourlyBrt(500, 4, {22.0f, 31.4f}).write(dir / "x.BRT");
+    EXPECT_EQ(recordTimesOf(files, dir / "x.BRT"), (std::vector<int32_t>{500, 501, 502, 503}));
+    test::hourlyBrt(500, 0, {22.0f}).write(dir / "empty.BRT");
+    EXPECT_EQ(recordTimesOf(files, dir / "empty.BRT"), std::nullopt);
+    auto bytes = test::hourlyBrt(100, 2, {22.0f}).bytes();
+    bytes.pop_back();
+    test::writeBytes(dir / "short.BRT", bytes);
+    EXPECT_EQ(recordTimesOf(files, dir / "short.BRT"), std::nullopt);
+    EXPECT_EQ(recordTimesOf(files, dir / "missing.BRT"), std::nullopt);
+}
+
 TEST_F(DataFileInfoTest, OpenHkdScansRanges) {
     FileImage f;
     f.kind = DataFileKind::HKD;

@@ -1,6 +1,8 @@
 // kalto-tool send-batch: sends an MBF or a single MDF to the radiometer as the send
 // window does, then polls the measurement as the main window does and stores its data
-// files through the measurement session. kalto-tool example-batch: the example definitions.
+// files through the measurement session. kalto-tool record: the same without sending, for
+// a measurement already running (this host restarted, or another one started it).
+// kalto-tool example-batch: the example definitions.
 #include <signal.h>
 #include <atomic>
 #include <chrono>
@@ -34,6 +36,8 @@ namespace {
 
 constexpr const char* kUsage =
     "send-batch --radiometer HOST[:PORT] [--password TEXT] [--until-finished] FILE.MBF|FILE.MDF";
+constexpr const char* kRecordUsage =
+    "record --radiometer HOST[:PORT] [--password TEXT] [--until-finished]   (stores the running measurement)";
 constexpr const char* kExampleUsage = "example-batch [DIR]   (example MDFs and EXAMPLES.MBF; default: the MDF/MBF directory)";
 
 // The RepeatLAN timer's period: a failed exchange is tried again after it.
@@ -116,18 +120,18 @@ struct Options {
     std::string radiometer;
     std::string password;
     bool untilFinished = false;
-    std::string file;
+    std::string file; // empty: store what the radiometer measures now, send nothing
 };
 
-bool parseOptions(const std::vector<std::string>& args, Options& o) {
+bool parseOptions(const std::vector<std::string>& args, bool wantFile, Options& o) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--radiometer" && i + 1 < args.size()) o.radiometer = args[++i];
         else if (args[i] == "--password" && i + 1 < args.size()) o.password = args[++i];
         else if (args[i] == "--until-finished") o.untilFinished = true;
-        else if (o.file.empty() && !args[i].empty() && args[i][0] != '-') o.file = args[i];
+        else if (wantFile && o.file.empty() && !args[i].empty() && args[i][0] != '-') o.file = args[i];
         else return false;
     }
-    return !o.radiometer.empty() && !o.file.empty();
+    return !o.radiometer.empty() && o.file.empty() != wantFile;
 }
 
 StorageSettings storageSettings(const WorkDirs& dirs, const HostConfig& config) {
@@ -152,15 +156,18 @@ void poll(EthernetCom& com, MeasurementSession& session, ToolDisplay& display, c
     }
 }
 
-int runSendBatch(const CommandContext& context) {
+// send-batch and record: connects, sends the batch if there is one, then stores the
+// measurement's samples as the main window does, also those of a measurement that was
+// running before this host (re)started.
+int runMeasurementRoad(const CommandContext& context, const char* command, const char* usage, bool sendsBatch) {
     Options options;
-    if (!parseOptions(context.args, options)) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
+    if (!parseOptions(context.args, sendsBatch, options)) {
+        std::fprintf(stderr, "usage: kalto-tool %s\n", usage);
         return 1;
     }
     RadiometerTarget target;
     if (!parseRadiometerTarget(options.radiometer, target)) {
-        std::fprintf(stderr, "kalto-tool send-batch: no usable radiometer address in '%s'\n", options.radiometer.c_str());
+        std::fprintf(stderr, "kalto-tool %s: no usable radiometer address in '%s'\n", command, options.radiometer.c_str());
         return 1;
     }
 
@@ -173,17 +180,19 @@ int runSendBatch(const CommandContext& context) {
 
     // The file as the send window takes it.
     HeldBatch held;
-    const UseFileOutcome loaded = useBatchFile(files, options.file, held);
-    if (!loaded.panelMessage.empty()) {
-        printMessage(loaded.panelMessage);
-        return 1;
-    }
-    for (size_t i = 0; i < held.batch.checkLines.size(); ++i)
-        printLine((i < held.batch.contentNames.size() ? held.batch.contentNames[i] + " " : std::string()) +
-                  held.batch.checkLines[i]);
-    if (!loaded.sendNow) {
-        printMessage(loaded.operatorMessage);
-        return 1;
+    if (sendsBatch) {
+        const UseFileOutcome loaded = useBatchFile(files, options.file, held);
+        if (!loaded.panelMessage.empty()) {
+            printMessage(loaded.panelMessage);
+            return 1;
+        }
+        for (size_t i = 0; i < held.batch.checkLines.size(); ++i)
+            printLine((i < held.batch.contentNames.size() ? held.batch.contentNames[i] + " " : std::string()) +
+                      held.batch.checkLines[i]);
+        if (!loaded.sendNow) {
+            printMessage(loaded.operatorMessage);
+            return 1;
+        }
     }
 
     catchStopSignals();
@@ -200,7 +209,7 @@ int runSendBatch(const CommandContext& context) {
     setup.logDirectory = dirs.log;
     MeasurementSession session(files, com, ui, printer, setup);
     if (session.role() != MeasurementSession::Role::Storing) {
-        std::fprintf(stderr, "kalto-tool send-batch: %s\n", session.watchReason().c_str());
+        std::fprintf(stderr, "kalto-tool %s: %s\n", command, session.watchReason().c_str());
         return 1;
     }
     session.recoverTemporaryFiles();
@@ -217,9 +226,10 @@ int runSendBatch(const CommandContext& context) {
     if (stopRequested) {
         status = 1;
     } else if (!procedure.connected()) {
-        std::fprintf(stderr, "kalto-tool send-batch: the radiometer does not answer\n");
+        std::fprintf(stderr, "kalto-tool %s: the radiometer does not answer\n", command);
         status = 1;
-    } else if (session.transfer(held, pointingModelOf(config)) != MeasurementSession::TransferRequest::Queued) {
+    } else if (sendsBatch &&
+               session.transfer(held, pointingModelOf(config)) != MeasurementSession::TransferRequest::Queued) {
         printMessage("Not connected to radiometer!| |No Connection");
         status = 1;
     } else {
@@ -235,6 +245,10 @@ int runSendBatch(const CommandContext& context) {
     session.flush();
     return status;
 }
+
+int runSendBatch(const CommandContext& context) { return runMeasurementRoad(context, "send-batch", kUsage, true); }
+
+int runRecord(const CommandContext& context) { return runMeasurementRoad(context, "record", kRecordUsage, false); }
 
 int runExampleBatch(const CommandContext& context) {
     if (context.args.size() > 1) {
@@ -254,6 +268,7 @@ int runExampleBatch(const CommandContext& context) {
 } // namespace
 
 KALTO_TOOL_COMMAND(send_batch, "send-batch", kUsage, runSendBatch);
+KALTO_TOOL_COMMAND(record, "record", kRecordUsage, runRecord);
 KALTO_TOOL_COMMAND(example_batch, "example-batch", kExampleUsage, runExampleBatch);
 
 } // namespace kalto::tool
