@@ -1,0 +1,47 @@
+#include "positioner/voltages/voltage_monitor.h"
+
+#include <algorithm>
+
+namespace kalto {
+
+VoltageMonitor::VoltageMonitor()
+    : values_(new float[static_cast<size_t>(kMonitorChannels) * kMonitorSamples]()),
+      times_(new float[kMonitorSamples]()) {}
+
+void VoltageMonitor::reset() {
+    samples_ = 0;
+    counter_ = 0;
+    elapsed_ = 0;
+    sums_.fill(0.0);
+    n_ = selectedN_;
+}
+
+ReadingOutcome VoltageMonitor::addReading(std::span<const float> reading) {
+    if (samples_ >= std::min(maxSamples_, kMonitorSamples)) return ReadingOutcome::StoreFull;
+    channels_ = static_cast<int>(std::min<size_t>(reading.size(), kMonitorChannels));
+    for (int c = 0; c < channels_; ++c) {
+        current_[static_cast<size_t>(c)] = reading[static_cast<size_t>(c)];
+        sums_[static_cast<size_t>(c)] += reading[static_cast<size_t>(c)];
+    }
+    if (++counter_ % n_ != 0) return ReadingOutcome::Accumulated;
+    for (int c = 0; c < channels_; ++c) {
+        current_[static_cast<size_t>(c)] = static_cast<float>(sums_[static_cast<size_t>(c)] / n_);
+        values_[index(c, samples_)] = current_[static_cast<size_t>(c)];
+    }
+    sums_.fill(0.0);
+    elapsed_ += n_;
+    times_[static_cast<size_t>(samples_)] = static_cast<float>(elapsed_);
+    ++samples_;
+    counter_ = 0;
+    n_ = selectedN_;
+    return ReadingOutcome::Stored;
+}
+
+void VoltageMonitor::takeLoadedSamples(int count) {
+    reset();
+    state_ = ChartState::FromFile;
+    samples_ = std::clamp(count, 0, kMonitorSamples);
+    elapsed_ = samples_ > 0 ? static_cast<int32_t>(times_[static_cast<size_t>(samples_ - 1)]) : 0;
+}
+
+} // namespace kalto
