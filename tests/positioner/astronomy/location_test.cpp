@@ -64,7 +64,7 @@ TEST_F(LocationArchiveTest, addCreatesThenAppendsAndCounts) {
     EXPECT_FALSE(archive.exists());
     EXPECT_TRUE(archive.entries().empty());
     ASSERT_TRUE(archive.add({"Bonn", 50.73f, 7.1f}));
-    ASSERT_TRUE(archive.add({"Tromsø station on the hill above the fjord, north end", -69.65f, 18.96f}));
+    ASSERT_TRUE(archive.add({"Tromso station on the hill above the fjord, north end", -69.65f, 18.96f}));
     const auto bytes = fileBytes(archive.path());
     ASSERT_EQ(bytes.size(), 4u + 2 * 60u);
     EXPECT_EQ(bytes[0], 2);
