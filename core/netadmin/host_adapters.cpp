@@ -11,7 +11,7 @@ constexpr const char* kRoutine = "EthernetCom --> EthernetCom::Get_Current_IP_Se
 constexpr size_t kMaxResolved = 10;
 
 void writeLog(Files& files, const std::string& path, const std::string& text) {
-    const FileHandle handle = files.Open_File(kRoutine, path, "wb");
+    const FileHandle handle = files.Open_File(kRoutine, path, "w+b");
     if (handle == kInvalidHandle) return;
     files.Write_To_File(kRoutine, text.data(), 1, text.size(), handle);
     files.Close_File(handle);
