@@ -5,6 +5,10 @@
 
 namespace kalto::sim {
 
+namespace {
+constexpr double kAzimuthTravelEnd = 359.99;
+}
+
 double wrapDegrees(double angle) {
     double a = std::fmod(angle, 360.0);
     if (a < 0) a += 360.0;
@@ -108,7 +112,9 @@ void Positioner::moveAxes(double dt) {
         el_.angle = std::fabs(d) <= step ? el_.target : el_.angle + (d > 0 ? step : -step);
     }
     if (az_.rate != 0) {
-        az_.angle = wrapDegrees(az_.angle + az_.rate * dt);
+        // The azimuth cable allows one turn: a manual move stops at either end.
+        az_.angle = std::clamp(az_.angle + az_.rate * dt, 0.0, kAzimuthTravelEnd);
+        if (az_.angle == 0.0 || az_.angle == kAzimuthTravelEnd) az_.rate = 0;
         az_.target = az_.angle;
     } else {
         const double step = speed(kAzFast) * dt;
