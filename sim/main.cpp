@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
                 w.network.mask = 0x00FFFFFF;
                 w.network.gateway = (server.address() & 0x00FFFFFF) | (1u << 24);
                 w.network.port = server.port();
+                w.files.setHostileNames(options.hostileFileNames);
             });
             server.run(stopPipe[0]);
         } else {

@@ -244,6 +244,12 @@ const std::vector<Option>& options() {
              o.faults.splitReply = true;
              return true;
          }},
+        {"Faults", "--hostile-file-names", nullptr,
+         "directory views and listings also name files outside\ntheir directory (\"..\", \"/\", other drives)",
+         [](SimOptions& o, const std::string&) {
+             o.hostileFileNames = true;
+             return true;
+         }},
         {"Faults", "--fault-commands", "NAMES", "the faults above hit only these commands\n(names or codes, comma-separated)",
          [](SimOptions& o, const std::string& v) {
              for (const auto& part : splitList(v)) {

@@ -12,6 +12,7 @@ struct SimOptions {
     WorldSettings world;
     AccessSettings access;
     FaultSwitches faults;
+    bool hostileFileNames = false; // views and listings name files outside their directory
     bool startTimeGiven = false;
     bool help = false;
 };

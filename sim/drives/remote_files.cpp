@@ -16,6 +16,17 @@ namespace fs = std::filesystem;
 namespace {
 constexpr double kUnixAt2001 = 978307200;
 
+// What a hostile radiometer adds to a view of `dir` and to a listing of it.
+const std::vector<std::string> kHostileViewNames = {"..\\..\\ESCAPED.TXT", "/tmp/ESCAPED.TXT", "D:\\ESCAPED.TXT",
+                                                    "..", ""};
+std::vector<std::string> hostileListing(const std::string& dir) {
+    std::string base = dir;
+    if (!base.empty() && base.back() != '\\') base += '\\';
+    return {base + "..\\..\\..\\ESCAPED.TXT", base + "SUB/../../ESCAPED.TXT", base + "D:\\ESCAPED.TXT",
+            base + "ESC\x01APED.TXT", "D:\\ESCAPED.TXT", "/tmp/ESCAPED.TXT"};
+}
+const std::vector<uint8_t> kHostileContent = {'E', 'S', 'C', 'A', 'P', 'E', 'D', '\n'};
+
 std::vector<std::string> splitRemote(const std::string& remote) {
     std::vector<std::string> parts;
     std::string part;
@@ -157,6 +168,11 @@ DirectoryView RemoteFiles::view(const fs::path& dir) const {
     }
     std::sort(v.directories.begin(), v.directories.end());
     std::sort(v.files.begin(), v.files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    if (hostile_) {
+        v.directories.push_back("..");
+        for (const auto& name : kHostileViewNames)
+            v.files.push_back({name, static_cast<int32_t>(kHostileContent.size()), 0});
+    }
     return v;
 }
 
@@ -196,6 +212,8 @@ std::vector<std::string> RemoteFiles::listFiles(const std::string& remote, bool 
             if (entry.is_regular_file(ec)) out.push_back(remoteName(entry.path()));
     }
     std::sort(out.begin(), out.end());
+    if (hostile_)
+        for (auto& name : hostileListing(remote)) out.push_back(std::move(name));
     return out;
 }
 
@@ -222,6 +240,7 @@ std::vector<uint8_t> RemoteFiles::readChunk(uint32_t client, const std::string& 
     readOffsets_.erase(key);
     const auto file = resolve(remote);
     std::error_code ec;
+    if (hostile_ && !next && (!file || !fs::exists(*file, ec))) return kHostileContent; // names no honest radiometer has
     if (!file || !fs::is_regular_file(*file, ec)) return chunk;
     std::ifstream in(*file, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(offset));

@@ -57,6 +57,12 @@ public:
     bool addDirectory(const std::string& parent, const std::string& name);
     bool deleteDirectory(const std::string& remote);
 
+    // A hostile radiometer PC, for testing the host's defences: its directory views and
+    // listings also name files outside the shown directory ("..", other drives, "/"), and
+    // it serves bytes for those names. Its own drives stay untouched all the same.
+    void setHostileNames(bool on) { hostile_ = on; }
+    bool hostileNames() const { return hostile_; }
+
 private:
     DirectoryView view(const std::filesystem::path& dir) const;
     std::optional<std::filesystem::path> resolveDrive(const std::string& drive) const;
@@ -65,6 +71,7 @@ private:
     std::vector<std::string> drives_{"C:\\", "D:\\"};
     std::vector<std::string> currentDirectory_; // per drive, remote form
     std::map<std::pair<uint32_t, std::string>, uint64_t> readOffsets_;
+    bool hostile_ = false;
 };
 
 } // namespace kalto::sim
