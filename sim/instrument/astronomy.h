@@ -16,8 +16,8 @@ struct Site {
 };
 
 // Where an object stands for an observer at `site` at radiometer time t (seconds since
-// 2001-01-01 UTC). Low-precision formulas (a few arc minutes for the sun, a fraction of a
-// degree for the moon and planets): enough to point a beam of a few degrees.
+// 2001-01-01 UTC), as the host's astronomy computes it: the sun to a few arc seconds, the
+// moon and planets to a few arc minutes, the star with its refraction.
 HorizontalPosition skyPosition(SkyObject object, double t, const Site& site, double starRightAscension = 0,
                                double starDeclination = 0);
 

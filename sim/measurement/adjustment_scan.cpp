@@ -1,5 +1,6 @@
 #include "measurement/adjustment_scan.h"
 #include <algorithm>
+#include "positioner/astronomy/sun_scan.h"
 
 namespace kalto::sim {
 
@@ -10,7 +11,8 @@ void AdjustmentScan::start(bool elevationScan, int32_t points, float span, doubl
     const auto now = sun(t);
     elevationScan_ = elevationScan;
     points_ = points;
-    step_ = span / (points - 1);
+    // The host expects the points at its own step for the span, whatever their number.
+    step_ = astro::scanGeometry(span).step;
     first_ = (elevationScan ? now.elevation : now.azimuth) - span / 2.0;
     next_ = 0;
     running_ = true;

@@ -16,9 +16,10 @@ struct AdjustmentPoint {
 };
 
 // The sun scan that finds how far the positioner's azimuth or elevation scale is off:
-// the mount steps across where the sun stood at the start (span/(points-1) apart) while
-// following the sun in the other angle, integrating one second per point; the beam looks
-// where InstrumentModel::beam says, so the scan finds the configured misalignment.
+// the mount steps across where the sun stood at the start (from half a span before it, at
+// the host's step for the span) while following the sun in the other angle, integrating
+// one second per point; the beam looks where InstrumentModel::beam says, so the scan finds
+// the configured misalignment.
 class AdjustmentScan {
 public:
     AdjustmentScan(InstrumentModel& instrument, Positioner& positioner, NoiseSource& noise)
