@@ -81,6 +81,9 @@ public:
     // the DNS name again on the look-up thread.
     void setHostIpRefresher(std::function<void()> refresher) { settings_.setHostIpRefresher(std::move(refresher)); }
     void Refresh_Host_IP_Settings();
+    void setHostAddressChooser(std::function<std::optional<uint32_t>(uint32_t destination)> chooser) {
+        settings_.setHostAddressChooser(std::move(chooser));
+    }
 
     // Client life.
     void Start_LAN_Client();

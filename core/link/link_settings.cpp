@@ -95,6 +95,11 @@ void LinkSettings::setHostIpRefresher(std::function<void()> refresher) {
     hostIpRefresher_ = std::move(refresher);
 }
 
+void LinkSettings::setHostAddressChooser(std::function<std::optional<uint32_t>(uint32_t)> chooser) {
+    std::lock_guard lock(mutex_);
+    hostAddressChooser_ = std::move(chooser);
+}
+
 std::function<void()> LinkSettings::forgetHostAddresses() {
     std::lock_guard lock(mutex_);
     chosenHostAddress_.clear();
@@ -114,18 +119,21 @@ Destination LinkSettings::nextDestination(bool& fromDns) {
 }
 
 uint32_t LinkSettings::hostAddressFor(uint32_t destination) {
+    std::function<std::optional<uint32_t>(uint32_t)> chooser;
     {
         std::lock_guard lock(mutex_);
         if (fixedHostAddress_) return *fixedHostAddress_;
         const auto it = chosenHostAddress_.find(destination);
         if (it != chosenHostAddress_.end()) return it->second;
+        chooser = hostAddressChooser_;
     }
     // Without a route the bind takes any address and the connection attempt reports
     // the unreachable network.
-    const uint32_t chosen = localAddressTowards(destination).value_or(0);
+    std::optional<uint32_t> chosen = chooser ? chooser(destination) : std::nullopt;
+    if (!chosen) chosen = localAddressTowards(destination);
     std::lock_guard lock(mutex_);
-    chosenHostAddress_[destination] = chosen;
-    return chosen;
+    chosenHostAddress_[destination] = chosen.value_or(0);
+    return chosen.value_or(0);
 }
 
 } // namespace kalto

@@ -40,6 +40,9 @@ public:
     void setResolvedAddresses(const std::vector<Destination>& list);
     std::vector<Destination> resolvedAddresses() const;
     void setHostIpRefresher(std::function<void()> refresher);
+    // Picks the host address for a destination from the host's adapters; when it has
+    // none (or none is set) the address that routes to the destination is taken.
+    void setHostAddressChooser(std::function<std::optional<uint32_t>(uint32_t destination)> chooser);
     // Forgets the chosen host addresses; returns the refresher to run.
     std::function<void()> forgetHostAddresses();
 
@@ -61,6 +64,7 @@ private:
     std::vector<Destination> resolved_;
     size_t resolvedIndex_ = 0;
     std::function<void()> hostIpRefresher_;
+    std::function<std::optional<uint32_t>(uint32_t)> hostAddressChooser_;
 };
 
 } // namespace kalto

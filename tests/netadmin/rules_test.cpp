@@ -3,6 +3,7 @@
 #include <linux/rtnetlink.h>
 #include <net/if.h>
 #include "common/ipv4.h"
+#include "link/link_settings.h"
 #include "netadmin/adapter_table.h"
 #include "netadmin/host_adapters.h"
 #include "netadmin/ip_log.h"
@@ -138,6 +139,14 @@ TEST(AdapterTable, HostAddressOnTheRadiometersSubnet) {
     EXPECT_EQ(adapterAddressTowards(adapters, ip("10.5.200.1")), ip("10.5.0.1"));
     EXPECT_EQ(adapterAddressTowards(adapters, ip("172.16.1.1")), ip("172.16.1.20"));
     EXPECT_EQ(adapterAddressTowards(adapters, ip("8.8.8.8")), std::nullopt);
+}
+
+TEST(AdapterTable, TheLinkBindsToTheAdapterOnTheRadiometersSubnetElseToTheRoutedAddress) {
+    const auto adapters = activeAdapters(sampleSnapshot(), false);
+    LinkSettings settings;
+    settings.setHostAddressChooser([&](uint32_t destination) { return adapterAddressTowards(adapters, destination); });
+    EXPECT_EQ(settings.hostAddressFor(ip("192.168.0.1")), ip("192.168.0.10"));
+    EXPECT_EQ(settings.hostAddressFor(ip("127.0.0.1")), ip("127.0.0.1"));
 }
 
 std::vector<std::string> lines(const std::string& text) {
