@@ -1,5 +1,6 @@
 #include "radiometer_world.h"
 #include <cmath>
+#include "measurement/history_files.h"
 #include "protocol/command_codes.h"
 
 namespace kalto::sim {
@@ -21,6 +22,7 @@ World::World(const WorldSettings& settings)
         const WeatherState w = instrument.weather(t);
         return std::make_pair(w.waterVapour, w.liquidWater * 1000);
     });
+    writeHistoryFiles(files, calibrations, settings_.instrument.frequencies);
 }
 
 bool World::holdsForHost(double real) const {

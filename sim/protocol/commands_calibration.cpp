@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include "measurement/history_files.h"
 #include "protocol/command_codes.h"
 #include "protocol/commands.h"
 #include "radiometer_world.h"
@@ -10,6 +11,11 @@ namespace {
 // The host keeps at most this many history entries; older ones are not sent.
 constexpr size_t kMaxHistoryEntries = 10000;
 constexpr int kCalibrationSlots = 10;
+
+// The history files on drive C: follow every change of a history.
+void rewriteHistoryFiles(World& world) {
+    writeHistoryFiles(world.files, world.calibrations, world.instrument.config().frequencies);
+}
 }
 
 ParseStatus parseAbsoluteCalibrationStart(RequestReader& in, ParsedRequest& out) {
@@ -45,7 +51,11 @@ void absoluteCalibrationStatus(World& world, const ParsedRequest&, ByteWriter& r
     reply.i32(s.seconds).i32(s.phase).f32(s.voltageH).f32(s.voltageV).f32(s.ambientTarget).f32(s.environment);
 }
 
-void continueAbsoluteCalibration(World& world, const ParsedRequest&, ByteWriter&) { world.abscal.proceed(world.now()); }
+void continueAbsoluteCalibration(World& world, const ParsedRequest&, ByteWriter&) {
+    const bool saving = world.abscal.status(world.now()).phase == AbsoluteCalibration::kResults;
+    world.abscal.proceed(world.now());
+    if (saving) rewriteHistoryFiles(world);
+}
 
 void cancelAbsoluteCalibration(World& world, const ParsedRequest&, ByteWriter&) { world.abscal.cancel(world.now()); }
 
@@ -108,7 +118,7 @@ void useCalibration(World& world, const ParsedRequest& request, ByteWriter&) {
 }
 
 void deleteCalibration(World& world, const ParsedRequest& request, ByteWriter&) {
-    world.calibrations.remove(request.ints[0], request.ints[1]);
+    if (world.calibrations.remove(request.ints[0], request.ints[1])) rewriteHistoryFiles(world);
 }
 
 } // namespace kalto::sim::commands
