@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
+#include "instrument/sensor_files.h"
 #include "options.h"
 
 namespace {
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         Radiometer radiometer(options.world, options.access);
+        radiometer.withWorld([](World& w) { writeSensorFiles(w.files, w.config().receivers(), w.sensors); });
         FaultPlan faults(options.faults);
         Server server(radiometer, faults, options.server);
         if (server.open(error)) {

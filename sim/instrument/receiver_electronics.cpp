@@ -3,9 +3,14 @@
 
 namespace kalto::sim {
 
+namespace {
+constexpr double kGainPerKelvin = -0.004; // relative change of the detector gain per kelvin
+}
+
 bool isLBand(double frequency) { return std::fabs(frequency - 1.4) <= 0.1; }
 
-ReceiverElectronics::ReceiverElectronics(const InstrumentConfig& config) : channelCount_(config.channels()) {
+ReceiverElectronics::ReceiverElectronics(const InstrumentConfig& config)
+    : channelCount_(config.channels()), setPoint_(config.receiverSetPoint) {
     NoiseSource spread(config.seed ^ 0xE1EC);
     for (int c = 0; c < channelCount_; ++c) {
         const double f = config.frequencies[c / 2];
@@ -18,6 +23,10 @@ ReceiverElectronics::ReceiverElectronics(const InstrumentConfig& config) : chann
         ch.leakage = isLBand(f) ? 0.96 - 0.005 * pol : 0.0025 + 0.0004 * (c / 2);
         ch.dickeLeakage = 1.2 + 0.3 * spread.uniform();
     }
+}
+
+double ReceiverElectronics::detectorVoltageAt(int c, double sceneTemperature, double receiverTemperature) const {
+    return detectorVoltage(c, sceneTemperature) * (1 + kGainPerKelvin * (receiverTemperature - setPoint_));
 }
 
 void ReceiverElectronics::determineDickeCorrections(int target, NoiseSource& noise) {

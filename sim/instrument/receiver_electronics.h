@@ -33,6 +33,9 @@ public:
     double detectorVoltage(int c, double sceneTemperature) const {
         return channels_[c].gain * (channels_[c].noiseTemperature + sceneTemperature);
     }
+    // The raw detector voltage with the receiver away from its set point: the amplifiers'
+    // gain falls as they warm, which is what the detector voltage monitor lets one see.
+    double detectorVoltageAt(int c, double sceneTemperature, double receiverTemperature) const;
     // New Dicke corrections (target 0: every receiver, else receiver 1..n).
     void determineDickeCorrections(int target, NoiseSource& noise);
     // New noise-diode temperatures that make the two polarisations of a receiver agree.
@@ -41,6 +44,7 @@ public:
 private:
     std::array<ChannelElectronics, kMaxChannels> channels_{};
     int channelCount_;
+    double setPoint_;
 };
 
 } // namespace kalto::sim

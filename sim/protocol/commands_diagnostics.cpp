@@ -20,6 +20,16 @@ float sensorOutput(const World& world, int sensor) {
     return 0;
 }
 
+// What the radiometer makes of a sensor's voltage with the coefficients it was last sent:
+// (A + V) x G, kelvin or hPa. With the coefficients as built it is the true value.
+float reportedValue(const World& world, int sensor) {
+    const auto& s = world.sensors;
+    const double v = sensorOutput(world, sensor);
+    if (sensor == 8) return static_cast<float>((s.pressureOffset + v) * s.pressureGain);
+    if (sensor == 7) return static_cast<float>((s.environmentOffset + v) * s.environmentGain);
+    return static_cast<float>((s.receiverOffset[sensor - 1] + v) * s.receiverGain[sensor - 1]);
+}
+
 // Whether a switched element (1 noise diodes, 2 Dicke switches) is on at time t.
 bool elementOn(const World& world, int element, int32_t staticState, double t) {
     if (world.diagnostics.switching[element]) {
@@ -65,12 +75,8 @@ void storeSensorCalibration(World& world, const ParsedRequest& request, ByteWrit
 
 void sensorVoltages(World& world, const ParsedRequest&, ByteWriter& reply) {
     const int n = world.config().receivers();
-    const double t = world.now();
-    const auto receivers = world.instrument.receivers(t);
-    const WeatherState w = world.instrument.weather(t);
-    for (int r = 0; r < n; ++r) reply.f32(static_cast<float>(receivers.temperature[r] / kTemperatureSensorGain));
-    reply.f32(static_cast<float>(w.temperature / kTemperatureSensorGain));
-    reply.f32(static_cast<float>(w.pressure / kPressureSensorGain));
+    for (int r = 0; r < n; ++r) reply.f32(sensorOutput(world, r + 1));
+    reply.f32(sensorOutput(world, 7)).f32(sensorOutput(world, 8));
 }
 
 void dickeCorrections(World& world, const ParsedRequest&, ByteWriter& reply) {
@@ -131,14 +137,16 @@ void channelVoltages(World& world, const ParsedRequest&, ByteWriter& reply) {
     const Pointing p = world.instrument.pointing(world.positioner.elevation(), world.positioner.azimuth(), t);
     const bool diode = elementOn(world, 1, world.diagnostics.noiseDiode, t);
     const bool dicke = elementOn(world, 2, world.diagnostics.dickeSwitch, t);
+    const auto receivers = world.instrument.receivers(t);
     for (int c = 0; c < 2 * n; ++c) {
         double scene = dicke ? world.instrument.ambientLoad(t) : world.instrument.brightness(c, p, w);
         if (diode) scene += e.channel(c).noiseDiode;
-        reply.f32(static_cast<float>(e.detectorVoltage(c, scene) + 0.0005 * world.noise.gaussian()));
+        const double volts = e.detectorVoltageAt(c, scene, receivers.temperature[c / 2]);
+        reply.f32(static_cast<float>(volts + 0.0005 * world.noise.gaussian()));
     }
-    const auto receivers = world.instrument.receivers(t);
-    for (int r = 0; r < n; ++r) reply.f32(receivers.temperature[r]);
-    reply.f32(static_cast<float>(w.temperature)).f32(static_cast<float>(w.pressure));
+    // The housekeeping values as the radiometer converts them.
+    for (int r = 0; r < n; ++r) reply.f32(reportedValue(world, r + 1));
+    reply.f32(reportedValue(world, 7)).f32(reportedValue(world, 8));
 }
 
 void setSwitchStates(World& world, const ParsedRequest& request, ByteWriter&) {
