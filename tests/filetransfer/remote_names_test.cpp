@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "filetransfer/change_rights.h"
 #include "filetransfer/remote_names.h"
 
 namespace kalto::filetransfer {
@@ -62,6 +63,31 @@ TEST(RemoteNames, UploadNamesKeepTheChosenDirectoryBelowTheRadiometerDirectory) 
     EXPECT_EQ(uploadRemoteName("C:\\IN", "/h", "/h/TREE/SUB/A.BIN"), "C:\\IN\\TREE\\SUB\\A.BIN");
     EXPECT_EQ(uploadRemoteName("C:\\", "/h/TREE", "/h/TREE/A.BIN"), "C:\\A.BIN");
     EXPECT_FALSE(uploadRemoteName("C:\\IN", "/h", "/h/TREE/back\\slash.txt")) << "cannot be one radiometer name";
+}
+
+} // namespace
+} // namespace kalto::filetransfer
+
+
+namespace kalto::filetransfer {
+namespace {
+
+TEST(ChangeRights, OnlyTheHomeDirectoryNeedsThePasswordAndABlockedHostNothingAtAll) {
+    struct Case {
+        bool blocked;
+        const char* dir;
+        bool authorised;
+        ChangeCheck expected;
+    };
+    const Case cases[] = {
+        {false, "C:\\KALTO_R\\DATA", false, ChangeCheck::Allowed},
+        {false, "C:\\KALTO_R", false, ChangeCheck::NeedsPassword},
+        {false, "c:\\kalto_r\\", false, ChangeCheck::NeedsPassword},
+        {false, "C:\\KALTO_R", true, ChangeCheck::Allowed},
+        {false, "D:\\KALTO_R", false, ChangeCheck::Allowed},
+        {true, "C:\\KALTO_R\\DATA", true, ChangeCheck::NoAccess},
+    };
+    for (const auto& c : cases) EXPECT_EQ(checkRemoteChange(c.blocked, c.dir, "C:\\KALTO_R", c.authorised), c.expected) << c.dir;
 }
 
 } // namespace
