@@ -7,14 +7,16 @@
 
 namespace kalto {
 
-void DataFileFinisher::finish(DataFileKind kind, const std::string& finalName, const StorageDirectories& dirs,
+bool DataFileFinisher::finish(DataFileKind kind, const std::string& finalName, const StorageDirectories& dirs,
                               bool autoAscii, bool circular, const StoredListener& stored) {
     retryParked(dirs, stored);
     const std::string temporary = dirs.temp + temporaryDataFileName(kind);
-    if (!files_.File_Exists(routine_, temporary)) return;
+    if (!files_.File_Exists(routine_, temporary)) return true;
     StoredFile file{kind, dirs.data + finalName, {}};
     if (autoAscii) file.asciiPath = asciiCopy(kind, finalName, dirs, circular);
-    if (moveOrPark(temporary, finalName, dirs) && stored) stored(file);
+    if (!moveOrPark(temporary, finalName, dirs)) return false;
+    if (stored) stored(file);
+    return true;
 }
 
 std::string DataFileFinisher::asciiCopy(DataFileKind kind, const std::string& finalName,

@@ -29,7 +29,9 @@ public:
 
     // Finishes "TMP.<EXT>" of `kind` when it exists; nothing otherwise. Parked files are
     // tried first, so files reach the data directory in the order they were finished.
-    void finish(DataFileKind kind, const std::string& finalName, const StorageDirectories& dirs, bool autoAscii,
+    // False when the file could not reach the data directory and waits in the temporary
+    // directory (parked, or under its temporary name when even parking failed).
+    bool finish(DataFileKind kind, const std::string& finalName, const StorageDirectories& dirs, bool autoAscii,
                 bool circular, const StoredListener& stored);
 
     // Moves every parked file to its final name; those that fail stay parked.

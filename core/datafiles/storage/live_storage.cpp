@@ -82,7 +82,10 @@ void LiveStorage::finish(DataFileKind kind) {
             files_.Delete_File(kRoutine, temporary);
         return;
     }
-    finisher_.finish(kind, s.finalName, settings_.dirs, settings_.autoAscii, settings_.circular, stored_);
+    if (!finisher_.finish(kind, s.finalName, settings_.dirs, settings_.autoAscii, settings_.circular, stored_))
+        report(cformat("%s could not be moved into the data directory %s.|Its samples wait in %s and are moved with "
+                       "the next finished file. See 'FileAccessErrors.LOG' file!|Storage Error",
+                       s.finalName.c_str(), settings_.dirs.data.c_str(), settings_.dirs.temp.c_str()));
 }
 
 std::vector<float> LiveStorage::headerFrequencies(size_t n) const {

@@ -12,6 +12,8 @@ using test::stamp;
 using Mends = test::StorageTest;
 
 TEST_F(Mends, FailedMoveIsParkedAndMovedAtTheNextFinish) {
+    std::vector<std::string> messages;
+    storage.setErrorListener([&](const std::string& m) { messages.push_back(m); });
     std::filesystem::remove_all(root / "DATA");
     storage.New_File_Notice("A", -1);
     storage.Monitor_BRT(10, brt(250.0f));
@@ -21,6 +23,9 @@ TEST_F(Mends, FailedMoveIsParkedAndMovedAtTheNextFinish) {
     EXPECT_EQ(tempNames(), (std::vector<std::string>{"PARKED_001_A.BRT", "TMP.BRT"}));
     EXPECT_EQ(StoredImage(temp("PARKED_001_A.BRT")).times, (std::vector<int32_t>{10, 11}));
     EXPECT_TRUE(stored.empty());
+    // The operator learns that the file did not arrive, and where its samples are.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("A.BRT could not be moved into the data directory", 0), 0u) << messages[0];
 
     std::filesystem::create_directories(root / "DATA");
     storage.Close_Data_Files();
