@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include "instrument/sensor_files.h"
 #include "options.h"
+#include "serial/pty_station.h"
 
 namespace {
 int stopPipe[2] = {-1, -1};
@@ -72,7 +73,18 @@ int main(int argc, char** argv) {
                 w.network.port = server.port();
                 w.files.setHostileNames(options.hostileFileNames);
             });
-            server.run(stopPipe[0]);
+            PtyStation station(radiometer, options.serial);
+            if (options.serial.pty && !station.open(error)) {
+                std::fprintf(stderr, "kalto-sim: cannot create the serial terminal: %s\n", error.c_str());
+                status = 1;
+            } else {
+                if (options.serial.pty) {
+                    std::printf("serial %s\n", station.path().c_str());
+                    std::fflush(stdout);
+                    station.start();
+                }
+                server.run(stopPipe[0]);
+            }
         } else {
             std::fprintf(stderr, "kalto-sim: cannot listen on %s\n", error.c_str());
             status = 1;

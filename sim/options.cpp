@@ -267,6 +267,39 @@ const std::vector<Option>& options() {
              o.faults.count = static_cast<int>(n);
              return true;
          }},
+        {"Faults", "--fault-skip", "N",
+         "the first N requests the faults would hit pass unharmed\n(faults that begin in the middle of a run)",
+         [](SimOptions& o, const std::string& v) {
+             long n;
+             if (!toInt(v, 0, 1000000000, n)) return false;
+             o.faults.skip = static_cast<int>(n);
+             return true;
+         }},
+        {"Serial", "--serial-pty", nullptr,
+         "also serve a two-line serial cable on a pseudo-terminal;\nprints \"serial PATH\" (open PATH as the host's port)",
+         [](SimOptions& o, const std::string&) {
+             o.serial.pty = true;
+             return true;
+         }},
+        {"Serial", "--serial-bad-checks", "K", "the next K serial frames it sends carry wrong check bytes",
+         [](SimOptions& o, const std::string& v) {
+             long n;
+             if (!toInt(v, 0, 1000000, n)) return false;
+             o.serial.badCheckFrames = static_cast<int>(n);
+             return true;
+         }},
+        {"Serial", "--serial-lose-answer", nullptr, "the answer to the host's next serial block is lost",
+         [](SimOptions& o, const std::string&) {
+             o.serial.loseBlockAnswer = true;
+             return true;
+         }},
+        {"Serial", "--serial-silence-after", "N", "the next serial frame it sends stops after N bytes",
+         [](SimOptions& o, const std::string& v) {
+             long n;
+             if (!toInt(v, 0, 100000, n)) return false;
+             o.serial.silenceAfterBytes = static_cast<int>(n);
+             return true;
+         }},
         {"Other", "--delivery-log", "FILE",
          "append a line \"<kind> <time>\" for every BRT, TRK and HKD\nrecord handed to the host (time in seconds since 2001)",
          [](SimOptions& o, const std::string& v) {

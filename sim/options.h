@@ -4,6 +4,7 @@
 #include "radiometer.h"
 #include "radiometer_world.h"
 #include "server.h"
+#include "serial/serial_settings.h"
 
 namespace kalto::sim {
 
@@ -12,6 +13,7 @@ struct SimOptions {
     WorldSettings world;
     AccessSettings access;
     FaultSwitches faults;
+    SerialSettings serial;
     bool hostileFileNames = false; // views and listings name files outside their directory
     bool startTimeGiven = false;
     bool help = false;

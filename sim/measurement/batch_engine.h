@@ -38,6 +38,9 @@ public:
     double advanceTo(double target, bool mayHold);
 
     bool batchActive() const { return phase_ != Phase::Idle; }
+    // The stored batch and the index of its running definition (-1 without a batch).
+    const Batch& batch() const { return batch_; }
+    int32_t runningDefinition() const { return batchActive() ? current_ : -1; }
     // 1 measuring, 15 waiting for the trigger, 3 halted, 0 standby; a batch that ended
     // keeps reporting 1 until the host has fetched every record.
     uint8_t mode() const;

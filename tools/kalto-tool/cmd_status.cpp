@@ -1,5 +1,7 @@
 // kalto-tool status: connects to the radiometer PC like the main window does (password
-// status, identity, one status request) and prints the main window's status lines.
+// status, identity, one status request) and prints the main window's status lines; with
+// --serial it runs the serial connection on one device instead and prints what the
+// identification sequence filled.
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -20,12 +22,17 @@
 #include "link/mode_table.h"
 #include "link/password_checksum.h"
 #include "link/status_report.h"
+#include "link/serial/day_clock.h"
+#include "link/serial/serial_connection.h"
+#include "link/serial/serial_status_report.h"
+#include "link/serial/tty_port.h"
 
 namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "status --radiometer HOST[:PORT] [--password TEXT]";
+constexpr const char* kUsage = "status --radiometer HOST[:PORT] [--password TEXT] | status --serial DEVICE [--cable auto|6|2] "
+                                "[--baud 38400|57600|115200] [--skip-cable-check]";
 
 // What the main window would show, kept as texts. Display steps arrive one at a time.
 class StatusLines final : public LinkDisplay {
@@ -72,12 +79,79 @@ private:
     std::vector<std::string> messages_;
 };
 
-TemperatureUnit configuredUnit(const std::string& workdir) {
+HostConfig configuredSettings(const std::string& workdir) {
     HostConfig config;
     const WorkDirs dirs = WorkDirs::below(workdir);
     Files quietFiles(dirs.log);
     loadConfig(quietFiles, dirs, config);
-    return temperatureUnitFromSetting(config.temperatureUnit);
+    return config;
+}
+
+TemperatureUnit configuredUnit(const std::string& workdir) {
+    return temperatureUnitFromSetting(configuredSettings(workdir).temperatureUnit);
+}
+
+struct SerialArguments {
+    std::string device;
+    SerialConnectionSettings settings;
+};
+
+bool parseSerialArguments(const std::vector<std::string>& args, SerialArguments& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--serial" && hasValue) {
+            out.device = args[++i];
+        } else if (args[i] == "--cable" && hasValue) {
+            const std::string v = args[++i];
+            if (v == "auto") out.settings.cableMode = kCableAuto;
+            else if (v == "6") out.settings.cableMode = kCableSixLine;
+            else if (v == "2") out.settings.cableMode = kCableTwoLine;
+            else return false;
+        } else if (args[i] == "--baud" && hasValue) {
+            const std::string v = args[++i];
+            if (v != "38400" && v != "57600" && v != "115200") return false;
+            out.settings.baud = std::stoi(v);
+        } else if (args[i] == "--skip-cable-check") {
+            out.settings.skipCableCheck = true;
+        } else {
+            return false;
+        }
+    }
+    return !out.device.empty();
+}
+
+// The serial connection on one device. A two-line cable needs no handshake lines, so the
+// cable check (DSR following DTR) is not made when the cable is given as two-line: a
+// pseudo-terminal has no modem lines at all.
+int runSerialStatus(const CommandContext& context) {
+    SerialArguments serial;
+    if (!parseSerialArguments(context.args, serial)) {
+        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
+        return 1;
+    }
+    const HostConfig config = configuredSettings(context.workdir);
+    auto& settings = serial.settings;
+    settings.skipCableCheck = settings.skipCableCheck || settings.cableMode == kCableTwoLine;
+    settings.identification = {config.longitude, config.latitude, config.pointingModelEnabled == 1,
+                               {config.pointingAW, config.pointingAN, config.pointingCA, config.pointingIE,
+                                config.pointingIA}};
+    auto port = TtyPort::open(serial.device);
+    if (!port) {
+        std::printf("'%s' is not available on this host!\n", serial.device.c_str());
+        return 1;
+    }
+    SystemDayClock clock;
+    std::mutex portLock;
+    const SerialConnectionOutcome outcome = connectSerialPort(*port, clock, portLock, settings, {});
+    if (!outcome.connected()) {
+        std::printf("%s\n", outcome.resultsText.c_str());
+        return 1;
+    }
+    std::printf("Cable: %s\n", outcome.setUp.cable.twoLine ? "2 Lines" : "6 Lines");
+    for (const auto& [label, text] : serialStatusReport(*outcome.identity, temperatureUnitFromSetting(config.temperatureUnit)))
+        std::printf("%s: %s\n", label.c_str(), text.c_str());
+    for (const auto& name : outcome.identity->batchNames) std::printf("Batch definition: %s\n", name.c_str());
+    return 0;
 }
 
 // Operator messages (warnings, alarms, refusals) go to standard error.
@@ -92,6 +166,8 @@ int fail(const StatusLines& lines) {
 }
 
 int runStatus(const CommandContext& context) {
+    for (const auto& arg : context.args)
+        if (arg == "--serial") return runSerialStatus(context);
     std::string radiometer;
     std::string password;
     const auto& args = context.args;

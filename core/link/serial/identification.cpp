@@ -91,6 +91,10 @@ bool gps(Exchange& x, IdentificationResult& r, const IdentificationSettings& s) 
         r.status.longitude = *longitude;
         r.status.latitude = *latitude;
         r.status.hasPosition = true;
+        // The status display shows a position only from a receiver with a fix; the
+        // radiometer knows it as of now.
+        r.status.gpsPresent = 1;
+        r.status.lastGpsFix = r.status.radiometerTime;
         return true;
     }
     std::vector<uint8_t> site;

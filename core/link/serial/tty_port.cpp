@@ -116,8 +116,11 @@ void TtyPort::setDtr(bool on) {
     ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit);
 }
 
+// Only what has arrived is dropped. Bytes written are let go out: the procedures purge
+// right after writing their last answer, and discarding the driver's output queue then
+// would lose that answer before the other side has it.
 void TtyPort::purge() {
-    ::tcflush(fd_, TCIOFLUSH);
+    ::tcflush(fd_, TCIFLUSH);
     input_.clear();
 }
 

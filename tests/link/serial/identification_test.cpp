@@ -116,6 +116,7 @@ TEST_F(Identification, FillsModelAndStatusFromEveryStep) {
     EXPECT_TRUE(r->gpsPosition);
     EXPECT_FLOAT_EQ(r->status.longitude, 8.25f);
     EXPECT_FLOAT_EQ(r->status.latitude, 49.5f);
+    EXPECT_EQ(r->status.lastGpsFix, 820'000'000);
     EXPECT_TRUE(r->queueAngleRequest);
     EXPECT_FLOAT_EQ(r->status.receiverK[1], 303.2f);
     EXPECT_FLOAT_EQ(r->status.environmentK, 288.5f);
