@@ -7,6 +7,10 @@ FaultDecision FaultPlan::take(uint8_t code) {
     FaultDecision d;
     if (!switches_.onlyCommands.empty() && !switches_.onlyCommands.count(code)) return d;
     if (switches_.count == 0) return d;
+    if (switches_.skip > 0) {
+        --switches_.skip;
+        return d;
+    }
     d.delaySeconds = switches_.replyDelaySeconds;
     d.closeWithoutReply = switches_.closeWithoutReply;
     d.wrongFirstByte = switches_.wrongFirstByte;

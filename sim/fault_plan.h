@@ -14,6 +14,7 @@ struct FaultSwitches {
     bool splitReply = false;      // send the reply in two TCP segments
     std::set<uint8_t> onlyCommands; // empty: every command
     int count = -1;                 // how many requests suffer; -1: all of them
+    int skip = 0;                   // how many requests the faults would hit pass unharmed first
 };
 
 // What happens to one reply.
