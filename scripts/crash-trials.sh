@@ -36,9 +36,8 @@ while [ $# -gt 1 ]; do
 done
 trials=${1:?usage: crash-trials.sh [--kill host|sim] [--build DIR] [--keep] N}
 case $kill_side in host|sim) ;; *) echo "crash-trials: --kill host or sim" >&2; exit 2 ;; esac
-tool=$build/tools/kalto-tool/kalto-tool
-sim=$build/sim/kalto-sim
-[ -x "$tool" ] && [ -x "$sim" ] || { echo "crash-trials: build kalto-tool and kalto-sim in $build first" >&2; exit 2; }
+[ -x "$build/tools/kalto-tool/kalto-tool" ] && [ -x "$build/sim/kalto-sim" ] ||
+  { echo "crash-trials: build kalto-tool and kalto-sim in $build first" >&2; exit 2; }
 
 root=$(mktemp -d /tmp/kalto-crash.XXXXXX)
 cleanup() {
@@ -46,6 +45,11 @@ cleanup() {
   if [ "$keep" = 0 ]; then rm -rf "$root"; else echo "trials kept in $root"; fi
 }
 trap cleanup EXIT
+# Copies of the programs: a rebuild during the trials must not pull them away.
+mkdir -p "$root/bin"
+cp "$build/tools/kalto-tool/kalto-tool" "$build/sim/kalto-sim" "$root/bin/"
+tool=$root/bin/kalto-tool
+sim=$root/bin/kalto-sim
 
 # Every sample of the consistent data files below the given directories, as "KIND TIME",
 # and the names of the files that are not consistent.

@@ -27,9 +27,8 @@ while [ $# -gt 0 ]; do
 done
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(delay close wrong-byte split)
-tool=$build/tools/kalto-tool/kalto-tool
-sim=$build/sim/kalto-sim
-[ -x "$tool" ] && [ -x "$sim" ] || { echo "link-trials: build kalto-tool and kalto-sim in $build first" >&2; exit 2; }
+[ -x "$build/tools/kalto-tool/kalto-tool" ] && [ -x "$build/sim/kalto-sim" ] ||
+  { echo "link-trials: build kalto-tool and kalto-sim in $build first" >&2; exit 2; }
 
 root=$(mktemp -d /tmp/kalto-link.XXXXXX)
 cleanup() {
@@ -37,6 +36,11 @@ cleanup() {
   if [ "$keep" = 0 ]; then rm -rf "$root"; else echo "trials kept in $root"; fi
 }
 trap cleanup EXIT
+# Copies of the programs: a rebuild during the trials must not pull them away.
+mkdir -p "$root/bin"
+cp "$build/tools/kalto-tool/kalto-tool" "$build/sim/kalto-sim" "$root/bin/"
+tool=$root/bin/kalto-tool
+sim=$root/bin/kalto-sim
 
 faulted_polls=3
 failed=0
