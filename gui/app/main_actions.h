@@ -57,6 +57,7 @@ struct ActionSpec {
     const char* toolText;  // short text under the tool button icon
     QStyle::StandardPixmap icon;
     ActionGuard guard;
+    const char* hint;      // tool tip and status tip
 };
 
 std::span<const ActionSpec> mainActions();

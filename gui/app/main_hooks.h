@@ -42,6 +42,10 @@ struct MainHooks {
     std::function<bool()> lanLinkUp = [] { return false; };
     std::function<bool()> serialLinkUp = [] { return false; };
     std::function<bool()> positionerPresent = [] { return false; };
+
+    // True while this copy stores the samples of a running measurement: leaving then
+    // stops the storing while the radiometer goes on measuring, and the question says so.
+    std::function<bool()> storingSamples = [] { return false; };
 };
 
 } // namespace kalto

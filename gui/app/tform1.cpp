@@ -38,6 +38,11 @@ TForm1* TForm1::instance_ = nullptr;
 namespace {
 constexpr auto kNotConnected = "Not connected to radiometer!| |No Connection";
 constexpr auto kNoPositioner = "No positioner detected!| |No Positioner";
+constexpr auto kLeaveQuestion = "You really want to leave the program?| |Leave Program";
+constexpr auto kLeaveWhileStoring =
+    "You really want to leave the program? Storing of the measurement data stops,|the radiometer goes on "
+    "measuring.|Leave Program";
+constexpr auto kNotAvailable = "This function is not available yet| |%1";
 
 size_t index(auto id) { return static_cast<size_t>(id); }
 
@@ -102,9 +107,8 @@ void TForm1::buildActions() {
         auto* a = new QAction(style()->standardIcon(entry.icon), QString::fromLatin1(entry.caption), this);
         a->setObjectName(QString::fromLatin1(entry.name));
         if (entry.toolText[0] != '\0') a->setIconText(QString::fromLatin1(entry.toolText));
-        a->setToolTip(QString(entry.caption).remove(QLatin1Char('&')));
-        // Guarded actions answer with their refusal even before a subsystem takes them.
-        a->setEnabled(entry.guard != ActionGuard::None);
+        a->setToolTip(QString::fromLatin1(entry.hint));
+        a->setStatusTip(QString::fromLatin1(entry.hint));
         const ActionId id = entry.id;
         connect(a, &QAction::triggered, this, [this, id] { runAction(id); });
         actions_[index(id)] = a;
@@ -113,6 +117,7 @@ void TForm1::buildActions() {
     blinkIcon_ = highlighted(continueIcon_);
     setActionHandler(ActionId::SaveConfiguration, [this] { SaveConfigurationExecute(); });
     setActionHandler(ActionId::ScreenSize, [this] { ScreenSizeExecute(); });
+    setActionHandler(ActionId::Quit, [this] { close(); });
 }
 
 void TForm1::buildMenus() {
@@ -150,7 +155,8 @@ void TForm1::buildCentralArea() {
     layout->setContentsMargins(4, 4, 4, 0);
     layout->setSpacing(2);
 
-    // The panels scroll rather than push the window past the size chosen for it.
+    // The panels share the width they are given; only below the smallest width they were
+    // laid out for, or when a window is chosen smaller than its panels, do they scroll.
     auto* scroll = new QScrollArea(central);
     scroll->setObjectName(QStringLiteral("MonitorScroll"));
     scroll->setWidgetResizable(true);
@@ -237,9 +243,15 @@ void TForm1::setActionHandler(ActionId id, std::function<void()> handler) {
     actions_[index(id)]->setEnabled(true);
 }
 
+// An action whose window has not joined yet says so instead of doing nothing.
 void TForm1::runAction(ActionId id) {
     if (!guardAllows(actionSpec(id).guard)) return;
-    if (const auto& handler = handlers_[index(id)]) handler();
+    if (const auto& handler = handlers_[index(id)]) {
+        handler();
+        return;
+    }
+    const QString title = QString::fromLatin1(actionSpec(id).caption).remove(QLatin1Char('&')).trimmed();
+    TOKMess::PMess(QString::fromLatin1(kNotAvailable).arg(title), this);
 }
 
 bool TForm1::guardAllows(ActionGuard guard) {
@@ -279,7 +291,8 @@ int TForm1::temperatureUnit() const { return temperatureUnit_->currentIndex(); }
 bool TForm1::instancePanelsVisible() const { return instancePanels_->visible(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!TYesNoDialog::decide(QStringLiteral("You really want to leave the program?| |Leave Program"), this)) {
+    const char* question = hooks_.storingSamples() ? kLeaveWhileStoring : kLeaveQuestion;
+    if (!TYesNoDialog::decide(QString::fromLatin1(question), this)) {
         event->ignore();
         return;
     }

@@ -39,6 +39,7 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QScreen;
 class QStatusBar;
 class QTimer;
 
@@ -141,6 +142,7 @@ private:
     void readWindowSize(const QSize& screen);
     void applySizeChoice(int choice);
     void centre();
+    void fitAutomaticSize(const QScreen& screen);
     void SaveConfigurationExecute();
     void ScreenSizeExecute();
 

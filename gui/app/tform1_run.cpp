@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -114,7 +115,20 @@ void TForm1::layOutFor(QSize requested) {
 void TForm1::centre() {
     const QScreen* screen = this->screen();
     if (!screen) return;
+    fitAutomaticSize(*screen);
     move(centredPosition(screen->geometry(), frameGeometry().size()));
+}
+
+// The automatic size is the screen's, but the title bar, the frame and the desktop's own
+// panels take part of it: the window keeps to what is left, so that its lower status bar
+// stays on the screen, though never below the smallest layout. Before the window manager has framed the window its title bar is
+// estimated from the style.
+void TForm1::fitAutomaticSize(const QScreen& screen) {
+    if (sizeChoice_ != 0) return;
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty()) frame = QSize(2, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2);
+    const QSize room = screen.availableGeometry().size() - frame;
+    resize(layoutSize_.boundedTo(room).expandedTo(QSize(kMinLayoutWidth, kMinLayoutHeight)));
 }
 
 void TForm1::ScreenSizeExecute() {

@@ -59,13 +59,22 @@ void GuiLinkDisplay::showAlert(const std::string& text) {
 
 void GuiLinkDisplay::closeMessageBox() { TOKMess::closeAll(); }
 
-void GuiLinkDisplay::showWrongPassword() { TOKMess::PMess(QString::fromLatin1(kWrongPasswordMessage), &form_); }
+void GuiLinkDisplay::showWrongPassword() {
+    // The network passwords window, when installed, takes the wrong user password.
+    if (QObject* passwords = form_.findChild<QObject*>(QStringLiteral("EthernetPW")))
+        QMetaObject::invokeMethod(passwords, "showForWrongPassword");
+    else
+        TOKMess::PMess(QString::fromLatin1(kWrongPasswordMessage), &form_);
+}
 
 void GuiLinkDisplay::showPasswordCorrect() {
     TOKMess::PMess(QStringLiteral("Your password is correct| |Network Passwords"), &form_);
 }
 
-void GuiLinkDisplay::closePasswordAndInterfaceWindows() { dialog_.close(); }
+void GuiLinkDisplay::closePasswordAndInterfaceWindows() {
+    if (auto* passwords = form_.findChild<QWidget*>(QStringLiteral("EthernetPW"))) passwords->close();
+    dialog_.close();
+}
 
 void GuiLinkDisplay::saveHostConfiguration() { form_.Save_Config(); }
 
@@ -110,6 +119,22 @@ void GuiLinkDisplay::showCableText(const std::string& text) { form_.setStatusFie
 
 void GuiLinkDisplay::setAutoConnect(bool on) { dialog_.setAutoConnect(on); }
 
-void GuiLinkDisplay::refreshMeasurementState() { showModeOf(form_.operatingMode().get()); }
+// The operating mode is the radiometer's only while the link is up; before the first
+// connection and after a failed one the field keeps "DISCONNECTED".
+void GuiLinkDisplay::refreshMeasurementState() {
+    if (com_.linkUp()) showModeOf(form_.operatingMode().get());
+}
+
+void GuiLinkDisplay::showLinkDown(const QString& message) {
+    panel_.showLinkDown();
+    form_.setStatusField(StatusField::Message, message);
+    form_.setStatusField(StatusField::Mode, qs(std::string(kModeDisconnected)));
+    setRadiometerActionsEnabled(false);
+    form_.action(ActionId::Connect)->setEnabled(true);
+}
+
+void GuiLinkDisplay::showLinkLost() {
+    if (panel_.showsLiveValues()) showLinkDown(QStringLiteral("Message: Radiometer connection lost!"));
+}
 
 } // namespace kalto

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include "link/link_display.h"
 
 namespace kalto {
@@ -40,6 +42,12 @@ public:
     void showCableText(const std::string& text) override;
     void setAutoConnect(bool on) override;
     void refreshMeasurementState() override;
+
+    // The link went down (lost, or cut by the operator): the status panels keep their
+    // last values greyed, the mode field says DISCONNECTED and "Connect" is offered.
+    void showLinkDown(const QString& message);
+    // An exchange found no radiometer: the link is lost if the panels showed it live.
+    void showLinkLost();
 
     // The wrong-password message until the network passwords window takes it over.
     static constexpr const char* kWrongPasswordMessage = "Your user password is not correct!| |Network Passwords";

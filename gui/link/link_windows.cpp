@@ -102,6 +102,19 @@ void installLinkWindows(TForm1& form) {
         com.Clear_Client_Blocked();
         startConnection();
     });
+    // Cutting the connection stops the LAN client; "Connect" starts it again.
+    form.setActionHandler(ActionId::CutConnection, [&com] {
+        com.Stop_LAN_Client();
+        com.setLinkUp(false);
+        parts().display->showLinkDown(QStringLiteral("Message: Radiometer disconnected by user!"));
+    });
+    // An exchange that finds no radiometer after the link was up: the link is lost.
+    com.addFailureObserver([&form](uint8_t, ExchangeFailure why) {
+        if (why != ExchangeFailure::NoConnection) return;
+        form.uiBridge().post([] {
+            if (parts().display) parts().display->showLinkLost();
+        });
+    });
     form.setActionHandler(ActionId::SerConf, [dialog] {
         dialog->FormShow();
         dialog->show();

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <utility>
 
 #include "common/program_version.h"
 #include "link/channel_model.h"
@@ -23,6 +24,16 @@ const char* colourName(StabilityColour c) {
     return "yellow";
 }
 
+// The widest texts the status formats produce, digits at their widest.
+constexpr const char* kTimeSample = "00:00:00  00.00.0000";
+constexpr const char* kTemperatureSample = "-000.0\u00B0F";
+constexpr const char* kAngleSample = " -000.00\u00B0";
+
+// A value field is never narrower than the longest text its format can produce.
+void fitText(QLabel* label, const char* widest) {
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString::fromUtf8(widest)) + 6);
+}
+
 // A field keeps its text where the display leaves it unchanged.
 void setIfGiven(QLabel* label, const std::string& text) {
     if (!text.empty()) label->setText(qs(text));
@@ -31,35 +42,37 @@ void setIfGiven(QLabel* label, const std::string& text) {
 
 StatusDisplayPanel::StatusDisplayPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("StatusDisplayPanel"));
-    auto* layout = new QHBoxLayout(this);
+    // Three columns, the small groups stacked, so that the panel leaves room for the
+    // measurement panel beside it from 1280 pixels on.
+    auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
 
     auto* radiometer = new QGroupBox(tr("Radiometer"), this);
-    // The radiometer clock shows a date beside the time: keep room for both.
-    QLabel* clock = addField(radiometer, 0, tr("Time:"), "RadClock");
-    clock->setMinimumWidth(clock->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00  00.00.0000")) + 4);
-    addField(radiometer, 1, tr("Main Controller:"), "MainController");
-    addField(radiometer, 2, QString(), "SoftwareVersion");
-    addField(radiometer, 3, tr("Disk Space:"), "DiskSpace");
+    addField(radiometer, 0, tr("Time:"), "RadClock", kTimeSample);
+    addField(radiometer, 1, tr("Main Controller:"), "MainController", "no response");
+    addField(radiometer, 2, QString(), "SoftwareVersion", "Software Version: 00.00");
+    addField(radiometer, 3, tr("Disk Space:"), "DiskSpace", "0000000 MB");
 
     auto* gps = new QGroupBox(tr("GPS"), this);
-    addField(gps, 0, tr("Status:"), "GPSStatus");
-    addField(gps, 1, tr("Position:"), "GPSPosition");
-    addField(gps, 2, tr("Pos. Update:"), "GPSPositionUpdate");
-    addField(gps, 3, tr("Time Update:"), "GPSTimeUpdate");
+    addField(gps, 0, tr("Status:"), "GPSStatus", "No GPS-Receiver!");
+    addField(gps, 1, tr("Position:"), "GPSPosition", "00\u00B000'00\" S, 000\u00B000'00\" W");
+    addField(gps, 2, tr("Pos. Update:"), "GPSPositionUpdate", kTimeSample);
+    addField(gps, 3, tr("Time Update:"), "GPSTimeUpdate", kTimeSample);
 
     auto* environment = new QGroupBox(tr("Environment"), this);
-    addField(environment, 0, tr("Rain:"), "Rain");
-    addField(environment, 1, tr("Temperature:"), "EnvTemperature");
-    addField(environment, 2, tr("Pressure:"), "Pressure");
+    addField(environment, 0, tr("Rain:"), "Rain", "NO RAIN");
+    addField(environment, 1, tr("Temperature:"), "EnvTemperature", kTemperatureSample);
+    addField(environment, 2, tr("Pressure:"), "Pressure", "0000.0 hPa");
 
     auto* positioner = new QGroupBox(tr("Positioner"), this);
-    addField(positioner, 0, tr("State:"), "Positioner");
-    addField(positioner, 1, tr("Elevation:"), "Elevation")->setText(QString::fromLatin1(kNoAngleText));
-    addField(positioner, 2, tr("Azimuth:"), "Azimuth")->setText(QString::fromLatin1(kNoAngleText));
+    addField(positioner, 0, tr("State:"), "Positioner", "no response");
+    addField(positioner, 1, tr("Elevation:"), "Elevation", kAngleSample)->setText(QString::fromLatin1(kNoAngleText));
+    addField(positioner, 2, tr("Azimuth:"), "Azimuth", kAngleSample)->setText(QString::fromLatin1(kNoAngleText));
 
     auto* receivers = new QGroupBox(tr("Receivers"), this);
     auto* grid = new QGridLayout(receivers);
+    grid->setVerticalSpacing(2);
     grid->addWidget(new QLabel(tr("Frequency"), receivers), 0, 0);
     grid->addWidget(new QLabel(tr("Temperature"), receivers), 0, 1);
     grid->addWidget(new QLabel(tr("Stability"), receivers), 0, 2, 1, 2);
@@ -73,6 +86,8 @@ StatusDisplayPanel::StatusDisplayPanel(QWidget* parent) : QFrame(parent) {
         r.temperature->setObjectName(QStringLiteral("Receiver%1Temperature").arg(i + 1));
         r.indicator->setObjectName(QStringLiteral("Receiver%1Indicator").arg(i + 1));
         r.stability->setObjectName(QStringLiteral("Receiver%1Stability").arg(i + 1));
+        fitText(r.temperature, kTemperatureSample);
+        fitText(r.stability, "00.000 K");
         r.indicator->setFixedSize(14, 14);
         r.indicator->setProperty("colour", QStringLiteral("yellow"));
         r.indicator->setStyleSheet(QStringLiteral("background-color: yellow; border: 1px solid gray;"));
@@ -83,21 +98,30 @@ StatusDisplayPanel::StatusDisplayPanel(QWidget* parent) : QFrame(parent) {
         for (QLabel* l : {r.frequency, r.temperature, r.indicator, r.stability}) l->setVisible(false);
     }
 
-    for (QGroupBox* g : {radiometer, gps, environment, positioner, receivers}) layout->addWidget(g);
+    layout->addWidget(radiometer, 0, 0);
+    layout->addWidget(gps, 1, 0);
+    layout->addWidget(environment, 0, 1);
+    layout->addWidget(positioner, 1, 1);
+    layout->addWidget(receivers, 0, 2, 2, 1);
+    for (QGroupBox* g : {radiometer, gps, environment, positioner, receivers}) groups_.push_back(g);
 }
 
-QLabel* StatusDisplayPanel::addField(QGroupBox* group, int row, const QString& caption, const char* name, int column) {
+QLabel* StatusDisplayPanel::addField(QGroupBox* group, int row, const QString& caption, const char* name,
+                                     const char* widest) {
     auto* grid = qobject_cast<QGridLayout*>(group->layout());
-    if (!grid) grid = new QGridLayout(group);
+    if (!grid) {
+        grid = new QGridLayout(group);
+        grid->setVerticalSpacing(2);
+    }
     auto* value = new QLabel(group);
     value->setObjectName(QString::fromLatin1(name));
-    value->setMinimumWidth(90);
+    fitText(value, widest);
     if (caption.isEmpty()) {
-        grid->addWidget(value, row, column, 1, 2);
+        grid->addWidget(value, row, 0, 1, 2);
         return value;
     }
-    grid->addWidget(new QLabel(caption, group), row, column);
-    grid->addWidget(value, row, column + 1);
+    grid->addWidget(new QLabel(caption, group), row, 0);
+    grid->addWidget(value, row, 1);
     return value;
 }
 
@@ -132,9 +156,23 @@ void StatusDisplayPanel::showConnection(const LinkState& state) {
     showStatus(state);
 }
 
+void StatusDisplayPanel::showLinkDown() {
+    if (stale_) return;
+    stale_ = true;
+    for (QGroupBox* g : groups_) {
+        g->setEnabled(false);
+        g->setToolTip(tr("No link to the radiometer: the values are those of the last status reply"));
+    }
+}
+
 void StatusDisplayPanel::showStatus(const LinkState& state) {
     last_ = state;
     haveState_ = true;
+    if (std::exchange(stale_, false))
+        for (QGroupBox* g : groups_) {
+            g->setEnabled(true);
+            g->setToolTip(QString());
+        }
     const StatusTexts t = formatStatus(state.status, unit_);
     field("RadClock")->setText(qs(t.clock));
     field("GPSStatus")->setText(qs(t.gpsStatus));

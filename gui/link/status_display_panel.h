@@ -1,6 +1,7 @@
 #pragma once
 #include <QFrame>
 #include <array>
+#include <vector>
 
 #include "link/link_state.h"
 #include "link/status_texts.h"
@@ -25,6 +26,10 @@ public:
     // Connection display after the identity: relabels for the channel model, then the status.
     void showConnection(const LinkState& state);
     void setTemperatureUnit(TemperatureUnit unit);
+    // The link is down: the values stay, greyed, until the next status reply.
+    void showLinkDown();
+    bool showsLinkDown() const { return stale_; }
+    bool showsLiveValues() const { return haveState_ && !stale_; }
 
     QLabel* field(const char* name) const;
     bool receiverShown(int index) const; // 0-based
@@ -38,12 +43,14 @@ private:
         QLabel* indicator;
         QLabel* stability;
     };
-    QLabel* addField(QGroupBox* group, int row, const QString& caption, const char* name, int column = 0);
+    QLabel* addField(QGroupBox* group, int row, const QString& caption, const char* name, const char* widest);
     void relabel(const ChannelModel& model);
 
     TemperatureUnit unit_ = TemperatureUnit::Kelvin;
     LinkState last_;
     bool haveState_ = false;
+    bool stale_ = false;
+    std::vector<QGroupBox*> groups_;
     std::array<ReceiverRow, kShownReceivers> receivers_{};
 };
 

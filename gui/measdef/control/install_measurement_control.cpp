@@ -17,6 +17,7 @@
 #include "link/channel_model.h"
 #include "link/command_codes.h"
 #include "link/ethernet_com.h"
+#include "link/mode_table.h"
 #include "measdef/control/measurement_session.h"
 
 namespace kalto {
@@ -144,6 +145,10 @@ void installMeasurementControlWindows(TForm1& form) {
     form.action(ActionId::AddSkyTipCal)->setVisible(false);
 
     MainHooks& hooks = form.hooks();
+    hooks.storingSamples = [&form] {
+        const ModeRow* row = findModeRow(form.operatingMode().get());
+        return parts().session->role() == MeasurementSession::Role::Storing && row && row->measuring;
+    };
     hooks.configLoaded.add([&form](const HostConfig& config) {
         parts().session->setStorageSettings(storageSettings(form, config));
     });

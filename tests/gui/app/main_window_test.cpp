@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "app/config_file.h"
@@ -12,6 +13,7 @@
 #include "common/clock.h"
 #include "fileio/files.h"
 #include "gui/app/instance_panels.h"
+#include "gui/app/main_actions.h"
 #include "gui/app/modal_answers.h"
 #include "gui/app/tappsize.h"
 #include "gui/app/tform1.h"
@@ -112,29 +114,79 @@ private slots:
         QCOMPARE(f.statusField(StatusField::Mode), QString("Mode: STANDBY"));
     }
 
-    void everyCaptionIsInTheMenus() {
+    void menusShowOperatorCaptionsAndEveryEntryHasAHint() {
         const QStringList captions = menuCaptions(form().menuBar());
         for (const char* c :
-             {"&Connect", "&Serial Configuration", "&Measurement Definition", "Send &Configuration", "DataTrans",
-              "Manual Control", "AbsolutCal", "Open Brightness Temp. File", "Open Housekeeping File", "StopMeasurement",
-              "ContinueMeasurement", "Terminate Measurement", "Absolute Calibration History",
-              "Automatic Calibration History", "DataDirectory", "ConcatFiles", "ASCII", "SaveConfiguration",
-              "AdjustAzimuth", "StopPositioner", "Define Application Screen Size", "AddSkyTipCal", "OpenFile", "Quit",
-              "BRTWin", "CutConnection", "IWVWin", "LWPWin", "OpenLIW", "PostProcessor"})
+             {"&Connect", "&Serial Configuration", " Define Measurement Parameters", "SendMDF / MBF to Radiometer",
+              "Transfer Data Files", "Manual Control", "Open Brightness Temp. File", "Open Housekeeping File",
+              "Halt Measurement", "Continue Measurement", "Terminate Measurement", "Absolute Calibration History",
+              "Automatic Calibration History", "Define Application Screen Size", "Emergency Positioner Stop",
+              "&Quit"})
             QVERIFY2(captions.contains(c), c);
+        for (const char* internal : {"Measurement Definition", "Send Configuration", "StopMeasurement",
+                                     "ContinueMeasurement", "ConcatFiles", "DataDirectory", "CutConnection",
+                                     "DataTrans", "AbsolutCal", "SaveConfiguration", "AdjustAzimuth", "Quit"})
+            QVERIFY2(!captions.contains(internal), internal);
+        for (const ActionSpec& entry : mainActions())
+            QVERIFY2(!form().action(entry.id)->toolTip().isEmpty(), entry.name);
+        QCOMPARE(form().action(ActionId::StopMeasurement)->toolTip(), QString("Halt Running Batch"));
+        QCOMPARE(form().action(ActionId::ContinueMeasurement)->toolTip(), QString("Continue Interrupted Batch"));
     }
 
-    void actionsWithoutAWindowStayDisabledUntilOneIsRegistered() {
+    void anActionWithoutItsWindowSaysSoUntilOneIsRegistered() {
         TForm1& f = form();
         QAction* def = f.action(ActionId::MeasureDef);
-        QVERIFY(!def->isEnabled());
-        int opened = 0;
-        f.setActionHandler(ActionId::MeasureDef, [&] { ++opened; });
         QVERIFY(def->isEnabled());
         def->trigger();
+        QCOMPARE(messages_, QStringList{"This function is not available yet| |Define Measurement Parameters"});
+        int opened = 0;
+        f.setActionHandler(ActionId::MeasureDef, [&] { ++opened; });
+        messages_.clear();
+        def->trigger();
         QCOMPARE(opened, 1);
+        QVERIFY(messages_.isEmpty());
         QVERIFY(f.action(ActionId::SaveConfiguration)->isEnabled());
         QVERIFY(f.action(ActionId::ScreenSize)->isEnabled());
+    }
+
+    void quitAsksTheShutdownQuestionLikeTheCloseButton_data() {
+        QTest::addColumn<bool>("storing");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("idle") << false << "You really want to leave the program?| |Leave Program";
+        QTest::newRow("storing") << true
+                                 << "You really want to leave the program? Storing of the measurement data stops,|"
+                                    "the radiometer goes on measuring.|Leave Program";
+    }
+    void quitAsksTheShutdownQuestionLikeTheCloseButton() {
+        QFETCH(bool, storing);
+        QFETCH(QString, question);
+        TForm1& f = form();
+        f.hooks().storingSamples = [storing] { return storing; };
+        QStringList asked;
+        bool answer = false;
+        ModalAnswers::decide = [&](const QString& t) {
+            asked << t;
+            return answer;
+        };
+        f.show();
+        f.action(ActionId::Quit)->trigger();
+        QVERIFY(f.isVisible());
+        answer = true;
+        f.action(ActionId::Quit)->trigger();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(asked, QStringList({question, question}));
+        QVERIFY(QFile::exists(dir_->filePath("CONFIG/KALTO.CFG")));
+    }
+
+    void automaticSizeKeepsTheFramedWindowOnTheScreen() {
+        TForm1& f = form();
+        f.layOutFor(f.screen()->size() * 2);
+        f.show();
+        const QRect room = f.screen()->availableGeometry();
+        // Never below the smallest layout; within the screen wherever the screen allows.
+        QCOMPARE(f.width(), std::max(1024, std::min(f.screen()->size().width() * 2, room.width())));
+        QVERIFY(f.height() >= 720);
+        if (room.height() > 760) QVERIFY(f.frameGeometry().height() <= room.height());
     }
 
     void guardedActionsRefuseWhileTheLinkIsDown() {
