@@ -9,7 +9,10 @@
 #   close       connections closed without a reply (--close-without-reply)
 #   wrong-byte  replies whose first byte is wrong (--wrong-first-byte)
 #   split       replies sent in two TCP segments (--split-reply)
-# Default: all four. A reply the host gave up on (delay) or refused (wrong-byte) took its
+#   reboot      the radiometer PC reboots instead of answering and refuses connections
+#               while it is down (--reboot); without recovery mode the batch ends there,
+#               so the host must come back to see the end of the measurement
+# Default: all five. A reply the host gave up on (delay) or refused (wrong-byte) took its
 # samples with it: the radiometer hands a sample out once. Those are counted as "in the
 # faulted replies" (at most one sample of each kind per reply); any other missing sample
 # is lost. Exit 0 when no sample is lost or duplicated, every file is consistent and the
@@ -26,7 +29,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(delay close wrong-byte split)
+[ ${#cases[@]} -gt 0 ] || cases=(delay close wrong-byte split reboot)
 [ -x "$build/tools/kalto-tool/kalto-tool" ] && [ -x "$build/sim/kalto-sim" ] ||
   { echo "link-trials: build kalto-tool and kalto-sim in $build first" >&2; exit 2; }
 
@@ -50,6 +53,7 @@ for case_name in "${cases[@]}"; do
     close) fault=(--close-without-reply) ;;
     wrong-byte) fault=(--wrong-first-byte) ;;
     split) fault=(--split-reply) ;;
+    reboot) fault=(--reboot --offline-seconds 4) ;;
     *) echo "link-trials: unknown case $case_name" >&2; exit 2 ;;
   esac
   trial=$root/$case_name
@@ -108,7 +112,11 @@ for case_name in "${cases[@]}"; do
     last=$(grep "^$kind " "$trial/sent.sorted" | sort -k2n | tail -1)
     [ -z "$last" ] || grep -qx "$last" "$trial/stored.txt" || recovered=no
   done
-  [ "$handed" -ge 60 ] || recovered=no
+  if [ "$case_name" = reboot ]; then
+    grep -q "Measurement finished!" "$trial/host.out" || recovered=no
+  else
+    [ "$handed" -ge 60 ] || recovered=no
+  fi
   verdict=ok
   if [ $crashed = yes ] || [ "$lost" -gt 0 ] || [ "$dup" -gt 0 ] || [ "$inconsistent" -gt 0 ] || [ $recovered = no ]; then
     verdict=FAULT

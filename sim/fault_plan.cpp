@@ -15,6 +15,7 @@ FaultDecision FaultPlan::take(uint8_t code) {
     d.closeWithoutReply = switches_.closeWithoutReply;
     d.wrongFirstByte = switches_.wrongFirstByte;
     d.splitReply = switches_.splitReply;
+    d.reboot = switches_.reboot;
     if (d.any() && switches_.count > 0) --switches_.count;
     return d;
 }

@@ -12,6 +12,7 @@ struct FaultSwitches {
     bool closeWithoutReply = false;
     bool wrongFirstByte = false;
     bool splitReply = false;      // send the reply in two TCP segments
+    bool reboot = false;          // the radiometer PC reboots instead of answering
     std::set<uint8_t> onlyCommands; // empty: every command
     int count = -1;                 // how many requests suffer; -1: all of them
     int skip = 0;                   // how many requests the faults would hit pass unharmed first
@@ -23,7 +24,8 @@ struct FaultDecision {
     bool closeWithoutReply = false;
     bool wrongFirstByte = false;
     bool splitReply = false;
-    bool any() const { return delaySeconds > 0 || closeWithoutReply || wrongFirstByte || splitReply; }
+    bool reboot = false;
+    bool any() const { return delaySeconds > 0 || closeWithoutReply || wrongFirstByte || splitReply || reboot; }
 };
 
 class FaultPlan {

@@ -250,6 +250,12 @@ const std::vector<Option>& options() {
              o.hostileFileNames = true;
              return true;
          }},
+        {"Faults", "--reboot", nullptr,
+         "the radiometer PC reboots instead of answering (offline\nfor --offline-seconds; with --fault-commands/-skip/-count)",
+         [](SimOptions& o, const std::string&) {
+             o.faults.reboot = true;
+             return true;
+         }},
         {"Faults", "--fault-commands", "NAMES", "the faults above hit only these commands\n(names or codes, comma-separated)",
          [](SimOptions& o, const std::string& v) {
              for (const auto& part : splitList(v)) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -205,7 +206,13 @@ void Server::serve(int fd, uint32_t client) {
     FramedRequest framed;
     if (readRequest(fd, framed)) {
         const FaultDecision faults = faults_.take(framed.request.code);
-        if (!faults.closeWithoutReply) {
+        if (faults.reboot) {
+            // A power glitch: the radiometer PC goes down with the request unanswered.
+            applyLinkRequests(radiometer_.withWorld([](World& w) {
+                w.shutDown(w.settings().offlineSeconds);
+                return std::exchange(w.link, LinkRequests{});
+            }));
+        } else if (!faults.closeWithoutReply) {
             framed.request.client = client;
             framed.request.receivedAt = realSeconds();
             Answer answer = radiometer_.handle(framed.request);
