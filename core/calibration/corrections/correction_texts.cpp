@@ -9,7 +9,7 @@ std::string channelPanelLabel(int channel) { return cformat("F%d (%c)", channel 
 
 std::vector<std::string> channelPanelLabels(int receivers) {
     std::vector<std::string> labels;
-    for (int c = 0; c < 2 * std::clamp(receivers, 0, kMaxReceivers); ++c) labels.push_back(channelPanelLabel(c));
+    for (int c = 0; c < 2 * std::clamp(receivers, 0, kMaxCorrectionReceivers); ++c) labels.push_back(channelPanelLabel(c));
     return labels;
 }
 

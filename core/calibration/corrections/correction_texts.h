@@ -5,7 +5,7 @@
 
 namespace kalto {
 
-inline constexpr int kMaxReceivers = 6;
+inline constexpr int kMaxCorrectionReceivers = 6;
 
 // The label of channel c (0-based, receiver by receiver, h before v): "F1 (h)" ... "F6 (v)".
 std::string channelPanelLabel(int channel);
