@@ -10,6 +10,7 @@
 #include "gui/netadmin/octet_row.h"
 #include "link/command_codes.h"
 #include "link/ethernet_com.h"
+#include "netadmin/radiometer_network.h"
 
 namespace kalto {
 
@@ -73,8 +74,7 @@ void TChangeNetwork::SendClick() {
         });
         com_.Queue_Command(SET_SERVER_IPS);
     } else {
-        TOKMess::PMess(QStringLiteral("The entered Administrator password is not correct!|Process aborted...|Invalid Password"),
-                       this);
+        TOKMess::PMess(QString::fromLatin1(kAdministratorRefusedMessage), this);
     }
     close();
 }

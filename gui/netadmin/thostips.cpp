@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/ipv4.h"
 #include "gui/app/tokmess.h"
 #include "gui/app/tyesnodialog.h"
 #include "gui/netadmin/octet_row.h"
+#include "netadmin/adapter_report.h"
 #include "netadmin/host_adapters.h"
 #include "netadmin/network_changer.h"
 
@@ -21,15 +21,11 @@ namespace kalto {
 
 namespace {
 
-QString infoText(const HostAdapter& a) {
-    const auto line = [](const char* label, const std::string& value) {
-        return QStringLiteral("%1%2\n").arg(QLatin1String(label), QString::fromStdString(value));
-    };
-    return (line("Name: ", a.name) + line("Description: ", a.description) + line("Signature: ", a.signature) +
-            line("Hardware address: ", hardwareAddressText(a.hardwareAddress)) + line("Type: ", adapterTypeText(a)) +
-            line("IP address: ", ipv4ToText(a.address)) + line("Subnet mask: ", ipv4ToText(a.mask)) +
-            line("Gateway: ", ipv4ToText(a.gateway)) + line("DNS: ", ipv4ToText(a.dns)))
-        .trimmed();
+QString infoText(const HostAdapter& adapter) {
+    QStringList lines;
+    for (const auto& [label, text] : adapterReport(adapter))
+        lines << QString::fromStdString(label) + QStringLiteral(": ") + QString::fromStdString(text);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -38,7 +34,7 @@ THostIPs::THostIPs(Services services, QWidget* parent) : QDialog(parent), servic
     setObjectName(QStringLiteral("THostIPs"));
     setWindowTitle(QStringLiteral("Host Adapter Settings"));
     auto* layout = new QVBoxLayout(this);
-    noAdapters_ = new QLabel(QStringLiteral("Currently no active Adapters"), this);
+    noAdapters_ = new QLabel(QString::fromLatin1(kNoActiveAdapters), this);
     layout->addWidget(noAdapters_);
     auto* row = new QHBoxLayout;
     for (int i = 0; i < kShownAdapters; ++i) {
