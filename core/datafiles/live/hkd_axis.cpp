@@ -35,7 +35,11 @@ double hkdFirstTick(double low, double step) {
 
 ValueAxis hkdAxis(HkdChart chart, double low, double high) {
     const HkdChartInfo& info = kHkdCharts[static_cast<int>(chart)];
-    if (!(high - low >= 0.01) || low < -0.1) {
+    double margin = 0.0;
+    if (high - low >= 0.01 && low >= -0.1) {
+        // The extremes of the values are drawn inside the plot, not on its frame.
+        margin = kHkdAxisMargin * (high - low);
+    } else {
         const bool narrowValuesBeyond =
             low <= high && low >= -0.1 && (low < info.fallbackLow || high > info.fallbackHigh);
         const double centre = (low + high) / 2.0;
@@ -43,10 +47,10 @@ ValueAxis hkdAxis(HkdChart chart, double low, double high) {
         high = narrowValuesBeyond ? centre + info.spanAroundValues / 2.0 : info.fallbackHigh;
     }
     ValueAxis axis;
-    axis.low = low;
-    axis.high = high;
     axis.step = hkdTickStep((high - low) / 6.0);
-    axis.firstTick = hkdFirstTick(low, axis.step);
+    axis.low = low - margin;
+    axis.high = high + margin;
+    axis.firstTick = hkdFirstTick(axis.low, axis.step);
     return axis;
 }
 

@@ -41,7 +41,9 @@ double hkdTickStep(double wanted);
 // low rounded to a multiple of step: the one just below when low lies within
 // 0.02 * step of it, otherwise the next one up.
 double hkdFirstTick(double low, double step);
-// Axis of a housekeeping chart for the value range [low, high]: a range narrower than
+// The share of a range of values left free above and below them.
+constexpr double kHkdAxisMargin = 0.05;
+// Axis of a housekeeping chart for the value range [low, high], widened by the margin: a range narrower than
 // 0.01 or reaching below -0.1 (also an empty one, low > high) gives the chart's fallback,
 // unless the values lie outside it: a chart never hides the values it draws, so narrow
 // values beyond the fallback get an axis of spanAroundValues centred on them.

@@ -49,7 +49,7 @@ TEST(HkdAxis, NarrowValuesBeyondTheDefaultRangeGetAnAxisAroundThem) {
 
 TEST(HkdAxis, ARangeReachingBelowMinusAPointOneFallsBack) {
     EXPECT_EQ(hkdAxis(HkdChart::Stability, -0.2, 0.5).high, 0.1);
-    EXPECT_EQ(hkdAxis(HkdChart::Stability, -0.1, 0.5).high, 0.5);
+    EXPECT_DOUBLE_EQ(hkdAxis(HkdChart::Stability, -0.1, 0.5).high, 0.53);
     EXPECT_EQ(hkdAxis(HkdChart::Temperature, 1.0, 0.0).high, 320.0); // no values at all
 }
 
@@ -99,20 +99,21 @@ TEST(HkdCharts, AxesFollowTheValuesInsideTheTimeWindow) {
     // One value: pressure range too narrow, and beyond the fallback: an axis around it.
     EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).low, 995.0);
     EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).high, 1005.0);
-    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).low, 280.0);
-    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).high, 300.0);
+    // A range of values gets a margin of a twentieth of it on both sides.
+    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).low, 279.0);
+    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).high, 301.0);
 
     charts.addHkdSample(false, 10, hkd(270.0f, 300.0f, 0.01f, 990.0f));
-    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).low, 990.0);
-    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).high, 1000.0);
-    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).low, 270.0);
+    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).low, 989.5);
+    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).high, 1000.5);
+    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).low, 268.5);
 
     for (int t = 20; t <= 100; t += 10) charts.addHkdSample(false, t, hkd(285.0f, 300.0f, 0.01f, 995.0f));
-    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).low, 270.0);
+    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).low, 268.5);
     // The next sample scrolls the window to 30 .. 130: the 270 K and 990 hPa values drop out.
     charts.addHkdSample(false, 110, hkd(285.0f, 300.0f, 0.01f, 995.0f));
     EXPECT_EQ(charts.hkdCharts().window().start, 30);
-    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).low, 285.0);
+    EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Temperature).low, 284.25);
     EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).low, 990.0);
     EXPECT_EQ(charts.hkdCharts().axis(HkdChart::Pressure).high, 1000.0);
 }
