@@ -155,6 +155,18 @@ private slots:
         QVERIFY(queued(ethernetCom(), GET_PW_STATUS));
     }
 
+    void wrongUserPasswordOpensThePasswordWindow() {
+        ethernetCom().display([](LinkDisplay& d) { d.showWrongPassword(); });
+        TEthernetPW* pw = passwords();
+        QVERIFY(pw->isVisible());
+        QVERIFY(messages_.isEmpty()); // the window, not a message box
+        QCOMPARE(pw->userStatus()->text(), QStringLiteral("Your user password is not correct!"));
+        QVERIFY(pw->userStatus()->styleSheet().contains(QStringLiteral("red")));
+        QVERIFY(!pw->changeSettingsButton()->isEnabled());
+        ethernetCom().display([](LinkDisplay& d) { d.closePasswordAndInterfaceWindows(); });
+        QVERIFY(!pw->isVisible());
+    }
+
     void radiometerSettingsWindowRules() {
         EthernetCom com; // a layer of its own whose client never runs: the queue shows what was asked
         bool accept = false;
