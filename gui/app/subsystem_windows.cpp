@@ -7,6 +7,7 @@
 #include "gui/link/link_windows.h"
 #include "gui/measdef/control/install_measurement_control.h"
 #include "gui/measdef/install_measdef.h"
+#include "gui/positioner/install_diag.h"
 #include "gui/viewers/viewer_windows.h"
 
 // Each subsystem adds its include and one call below, to its own install function in
@@ -22,6 +23,7 @@ void installSubsystemWindows([[maybe_unused]] TForm1& form) {
     installDataFileWindows(form);
     installLiveChartWindows(form);
     installSkyTipInspection(form);
+    installDiagWindow(form);
 }
 
 } // namespace kalto
