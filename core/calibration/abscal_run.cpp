@@ -143,6 +143,10 @@ void AbsCalRun::display(const std::vector<float>& frequencies) {
                          cformat("%-.3f V", static_cast<double>(status_.voltageV))};
     const char* message = absCalPhaseMessage(phase_);
     if (*message) view_.message = message;
+    // While the radiometer integrates or computes there is nothing to answer: a status
+    // of phase 11 or 12 still under way when Continue was pressed must not leave the
+    // button enabled (and the window unclosable) for the rest of the run.
+    if (phase_ >= kInternalAmbient && phase_ <= kCalculating) view_.proceed = false;
     switch (phase_) {
     case kInternalAmbient:
         showVoltages(AbsCalQuantity::Amb);

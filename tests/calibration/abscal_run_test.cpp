@@ -129,6 +129,18 @@ TEST(AbsCalRun, EveryPhaseShowsItsMessagePanelsAndButtons) {
     EXPECT_EQ(run.view().calibratedModules, (std::vector<std::string>{" 23.800 GHz"}));
 }
 
+TEST(AbsCalRun, AStaleTargetChangeDoesNotKeepContinueEnabled) {
+    AbsCalRun run;
+    run.start(false, 0);
+    poll(run, 12);
+    run.proceeded();
+    poll(run, 12); // asked before the radiometer took the answer
+    EXPECT_TRUE(run.view().proceed);
+    poll(run, 3);
+    EXPECT_FALSE(run.view().proceed);
+    EXPECT_TRUE(run.closeAllowed());
+}
+
 TEST(AbsCalRun, ResultsHeldOverSeveralPollsAreShownEachTimeAndNeverEmpty) {
     AbsCalRun run;
     run.start(false, 0);
