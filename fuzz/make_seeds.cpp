@@ -19,6 +19,8 @@
 #include "link/command_codes.h"
 #include "link/command_names.h"
 #include "link/lan_frame.h"
+#include "link/serial/serial_frame.h"
+#include "link/serial/two_line_transfer.h"
 #include "measdef/control/batch_transcription.h"
 #include "measdef/control/example_definitions.h"
 #include "protocol/command_table.h"
@@ -220,6 +222,55 @@ void calLogSeeds(const Corpus& corpus, fuzz::Scratch& scratch) {
     corpus.putFile("cal_log", "CAL.LOG", scratch.dir() + "CAL.LOG");
 }
 
+// The history files kalto-sim keeps on its drive C: (written when linkSeeds made its
+// radiometer), whole and cut inside a record.
+void calHistorySeeds(const Corpus& corpus, const std::string& drives) {
+    const std::string history = drives + "/C/KALTO_R/CAL/23_800.HIS";
+    corpus.putFile("cal_history", "23_800.HIS", history);
+    std::vector<uint8_t> bytes(fs::file_size(history));
+    std::FILE* f = std::fopen(history.c_str(), "rb");
+    if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) throw std::runtime_error(history);
+    std::fclose(f);
+    corpus.put("cal_history", "23_800.HIS.cut", {bytes.begin(), bytes.begin() + 4 + 60 + 20});
+}
+
+// What the serial targets read passes the driver's marks: a data byte 0xFF comes doubled.
+std::vector<uint8_t> marked(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> out;
+    for (uint8_t b : bytes) {
+        out.push_back(b);
+        if (b == 0xFF) out.push_back(0xFF);
+    }
+    return out;
+}
+
+// Radiometer frames on both cables: sound, with wrong check bytes before the sound one,
+// and after a break.
+void serialSeeds(const Corpus& corpus) {
+    std::vector<uint8_t> identity;
+    ByteWriter(identity).i32(4).i32(0xFF).i32(0).i32(0).i32(820'000'000).i32(1);
+    const std::vector<uint8_t> names{'A', '.', 'M', 'D', 'F', 0};
+    for (const auto& [name, data] : {std::pair{"identity", identity}, std::pair{"name", names}}) {
+        const std::vector<uint8_t> sound = *frameMessage(data);
+        std::vector<uint8_t> damaged = sound;
+        damaged.back() ^= 0x5A;
+        std::vector<uint8_t> repeated = damaged;
+        repeated.insert(repeated.end(), sound.begin(), sound.end());
+        corpus.put("serial_frame", std::string(name) + "_sound", marked(sound));
+        corpus.put("serial_frame", std::string(name) + "_repeated", marked(repeated));
+        std::vector<uint8_t> blocks, damagedBlocks;
+        for (const auto& b : twoLineBlocks(sound)) blocks.insert(blocks.end(), b.begin(), b.end());
+        for (const auto& b : twoLineBlocks(damaged)) damagedBlocks.insert(damagedBlocks.end(), b.begin(), b.end());
+        corpus.put("serial_blocks", std::string(name) + "_sound", marked(blocks));
+        damagedBlocks.insert(damagedBlocks.end(), blocks.begin(), blocks.end());
+        corpus.put("serial_blocks", std::string(name) + "_repeated", marked(damagedBlocks));
+        std::vector<uint8_t> afterBreak{0xFF, 0x00, 0x00, kAnswerNextBlock};
+        const auto rest = marked(blocks);
+        afterBreak.insert(afterBreak.end(), rest.begin(), rest.end());
+        corpus.put("serial_blocks", std::string(name) + "_break", afterBreak);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -235,5 +286,7 @@ int main(int argc, char** argv) {
     definitionSeeds(corpus, scratch);
     configSeeds(corpus);
     calLogSeeds(corpus, scratch);
+    calHistorySeeds(corpus, scratch.dir() + "drives");
+    serialSeeds(corpus);
     return 0;
 }

@@ -7,11 +7,18 @@ bool lineLevel(SerialPort& port, InputLine line) {
     return line == InputLine::Cts ? status.cts : status.ri;
 }
 
+// Every read, the confirming one included, is paid from the budget: a line that
+// flickers must not keep the wait going for ever.
 bool waitForLine(SerialPort& port, InputLine line, bool level, int32_t budget) {
     while (budget > 0) {
-        while (budget > 0 && lineLevel(port, line) != level) --budget;
-        if (budget <= 0) return false;
+        bool reached = false;
+        while (budget > 0 && !reached) {
+            reached = lineLevel(port, line) == level;
+            --budget;
+        }
+        if (!reached) return false;
         if (lineLevel(port, line) == level) return true;
+        --budget;
     }
     return false;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "link/serial/handshake.h"
 #include "link/serial/radiometer_peers.h"
 #include "link/serial/serial_frame.h"
 #include "link/serial/serial_transfer.h"
@@ -110,6 +111,27 @@ TEST_F(SixLine, ReceiveRefusesAFrameBeyondTheLimit) {
     port.lines.cts = true;
     port.attach(&peer);
     EXPECT_FALSE(transfer.Receive_Message());
+}
+
+} // namespace
+} // namespace kalto::test
+
+namespace kalto::test {
+namespace {
+
+// A line that changes with every read reaches its level but never holds it.
+struct FlickeringRi final : FakePeer {
+    void onPoll(FakeSerialPort& p) override { p.lines.ri = !p.lines.ri; }
+};
+
+TEST(Handshake, FlickeringLineUsesUpTheBudget) {
+    FlickeringRi peer;
+    FakeSerialPort port(&peer);
+    EXPECT_FALSE(waitForLine(port, InputLine::Ri, true, 1000));
+    EXPECT_LE(port.polls, 1000);
+    port.attach(nullptr);
+    port.lines.ri = true;
+    EXPECT_TRUE(waitForLine(port, InputLine::Ri, true, 2));
 }
 
 } // namespace
