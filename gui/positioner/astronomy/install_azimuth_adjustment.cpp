@@ -12,7 +12,6 @@
 namespace kalto {
 
 void installAzimuthAdjustment(TForm1& form) {
-    static SystemClockSetter clockSetter;
     EthernetCom& com = ethernetCom();
     TAzimuthAdjustment::Services services{
         files(),
@@ -20,7 +19,10 @@ void installAzimuthAdjustment(TForm1& form) {
         form.config(),
         form.operatingMode(),
         hostClock(),
-        clockSetter,
+        // The link's setter, which the program makes the system's and tests replace.
+        [&com](const CalendarTime& t) {
+            if (ClockSetter* setter = com.clockSetter()) setter->setUtc(t);
+        },
         [&com] { return com.snapshot(); },
         [&form] { return form.hooks().positionerPresent(); },
         [&com](uint8_t code) { com.Queue_Command(code); },

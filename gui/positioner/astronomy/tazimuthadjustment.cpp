@@ -213,7 +213,7 @@ void TAzimuthAdjustment::LocTimerTimer() {
     const LinkState link = s_.link();
     const bool fix = gpsFix(link);
     if (fix) {
-        s_.clockSetter.setUtc(decodeTimestamp(link.status.radiometerTime));
+        s_.setClock(decodeTimestamp(link.status.radiometerTime));
         stationLatitude_ = link.status.latitude;
         stationLongitude_ = link.status.longitude;
     } else {

@@ -40,7 +40,8 @@ public:
         HostConfig& config;      // station name, latitude and longitude
         OperatingMode& mode;
         const Clock& clock;      // UTC "now" of the position display
-        ClockSetter& clockSetter; // set from the radiometer's clock while its GPS has a fix
+        // Sets the host's clock (UTC) from the radiometer's while its GPS has a fix.
+        std::function<void(const CalendarTime&)> setClock;
         std::function<LinkState()> link;
         std::function<bool()> positionerPresent;
         std::function<void(uint8_t code)> queue;

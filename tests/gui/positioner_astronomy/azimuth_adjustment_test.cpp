@@ -56,7 +56,8 @@ private slots:
             return answer_;
         };
         window_ = std::make_unique<TAzimuthAdjustment>(TAzimuthAdjustment::Services{
-            *files_, configDir_, config_, mode_, clock_, setter_, [this] { return link_; },
+            *files_, configDir_, config_, mode_, clock_, [this](const CalendarTime& t) { setter_.setUtc(t); },
+            [this] { return link_; },
             [this] { return positioner_; }, [this](uint8_t code) { queued_ << code; },
             [this](const AdjustmentScanRequest& r) { request_ = r; },
             [this](const QString& s) { station_ = s; }});
