@@ -25,13 +25,13 @@ void TFileCopy::join() {
     if (thread_.joinable()) thread_.join();
 }
 
-bool TFileCopy::start(CopyPlan plan, ProgressSink progress, FinishedSink finished) {
+bool TFileCopy::start(std::function<CopyPlan()> plan, ProgressSink progress, FinishedSink finished) {
     if (running_.exchange(true)) return false;
     join();
     thread_ = std::thread([this, plan = std::move(plan), progress = std::move(progress),
                            finished = std::move(finished)] {
         pthread_setname_np(pthread_self(), "File_Copy_Threa");
-        const CopySummary summary = run(plan, progress);
+        const CopySummary summary = run(plan(), progress);
         running_ = false;
         if (finished) finished(summary);
     });

@@ -47,8 +47,9 @@ public:
     TFileCopy(const TFileCopy&) = delete;
     TFileCopy& operator=(const TFileCopy&) = delete;
 
-    // Starts the thread; false while a copy is running.
-    bool start(CopyPlan plan, ProgressSink progress, FinishedSink finished);
+    // Starts the thread, which first makes its plan (a radiometer listing may be asked
+    // for there); false while a copy is running.
+    bool start(std::function<CopyPlan()> plan, ProgressSink progress, FinishedSink finished);
     // Runs the copy on the calling thread (kalto-tool).
     CopySummary run(const CopyPlan& plan, const ProgressSink& progress);
     bool running() const { return running_; }

@@ -133,7 +133,8 @@ TEST(FileCopy, TheCopyThreadReportsItsEndOnce) {
     rig.host.write(rig.host.path() / "A", pattern(1000));
     std::atomic<int> ends{0};
     std::atomic<int> copied{0};
-    ASSERT_TRUE(rig.copy.start(planUploadFiles({rig.host.path() / "A"}, "C:\\"), nullptr, [&](const CopySummary& s) {
+    const auto plan = [&] { return planUploadFiles({rig.host.path() / "A"}, "C:\\"); };
+    ASSERT_TRUE(rig.copy.start(plan, nullptr, [&](const CopySummary& s) {
         copied = s.copied;
         ++ends;
     }));

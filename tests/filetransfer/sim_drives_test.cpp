@@ -4,8 +4,7 @@
 #include "copy_support.h"
 #include "filetransfer/file_copy.h"
 #include "link/link_test_support.h"
-#include "server.h"
-#include "sim/sim_test_support.h"
+#include "sim_rig.h"
 
 namespace kalto::filetransfer {
 namespace {
@@ -13,46 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using kalto::sim::RemoteFiles;
 using kalto::sim::test::TempDir;
-
-// kalto-sim's radiometer on a free loopback port, on its own thread, with the host's LAN
-// link and file link aimed at it.
-class SimRig {
-public:
-    explicit SimRig(bool hostile = false)
-        : radiometer_(sim::test::worldSettings(drives_.path()), sim::AccessSettings{}),
-          server_(radiometer_, faults_, sim::ServerSettings{0x0100007F, 0, false}), link(0) {
-        radiometer_.withWorld([&](sim::World& w) { w.files.setHostileNames(hostile); });
-        std::string error;
-        EXPECT_TRUE(server_.open(error)) << error;
-        EXPECT_EQ(::pipe(stop_), 0);
-        thread_ = std::thread([this] { server_.run(stop_[0]); });
-        link.com.setRadiometerAddress(0x0100007F, server_.port());
-        link.com.Start_LAN_Client();
-    }
-    ~SimRig() {
-        link.com.Stop_LAN_Client();
-        const char b = 1;
-        EXPECT_EQ(::write(stop_[1], &b, 1), 1);
-        thread_.join();
-        ::close(stop_[0]);
-        ::close(stop_[1]);
-    }
-    const fs::path& drives() const { return drives_.path(); }
-
-private:
-    TempDir drives_;
-    sim::Radiometer radiometer_;
-    sim::FaultPlan faults_;
-    sim::Server server_;
-    int stop_[2] = {-1, -1};
-    std::thread thread_;
-
-public:
-    test::TestLink link;
-    test::HostDir host;
-    LanFileLink files{link.com, host.files};
-    TFileCopy copy{files};
-};
+using test::SimRig;
 
 TEST(SimFileTransfer, ATreeSentAndFetchedBackIsIdentical) {
     SimRig rig;
