@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
                 w.network.port = server.port();
                 w.files.setHostileNames(options.hostileFileNames);
             });
-            PtyStation station(radiometer, options.serial);
+            PtyStation station(radiometer, options.serial, options.server.verbose);
             if (options.serial.pty && !station.open(error)) {
                 std::fprintf(stderr, "kalto-sim: cannot create the serial terminal: %s\n", error.c_str());
                 status = 1;

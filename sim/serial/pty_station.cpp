@@ -49,8 +49,8 @@ private:
 
 } // namespace
 
-PtyStation::PtyStation(Radiometer& radiometer, SerialSettings settings)
-    : radiometer_(radiometer), settings_(settings) {}
+PtyStation::PtyStation(Radiometer& radiometer, SerialSettings settings, bool verbose)
+    : radiometer_(radiometer), settings_(settings), verbose_(verbose) {}
 
 PtyStation::~PtyStation() {
     stop_ = true;
@@ -100,7 +100,8 @@ void PtyStation::run() {
         const bool known = radiometer_.withWorld(
             [&](World& world) { return answerSerialCommand(world, session_, *message, replies); });
         const std::string command(message->begin(), message->begin() + std::min<size_t>(3, message->size()));
-        std::fprintf(stderr, "kalto-sim: serial %s%s, %zu replies\n", command.c_str(), known ? "" : " (unknown)",
+        if (verbose_)
+            std::fprintf(stderr, "kalto-sim: serial %s%s, %zu replies\n", command.c_str(), known ? "" : " (unknown)",
                      replies.size());
         for (const auto& reply : replies)
             if (!radiometer.send(reply)) break;

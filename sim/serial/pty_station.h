@@ -14,7 +14,8 @@ class Radiometer;
 // radiometer's state, under its lock, on a thread of its own.
 class PtyStation {
 public:
-    PtyStation(Radiometer& radiometer, SerialSettings settings);
+    // `verbose`: one line per message on standard error.
+    PtyStation(Radiometer& radiometer, SerialSettings settings, bool verbose);
     ~PtyStation();
     PtyStation(const PtyStation&) = delete;
     PtyStation& operator=(const PtyStation&) = delete;
@@ -30,6 +31,7 @@ private:
     Radiometer& radiometer_;
     SerialSettings settings_;
     SerialSession session_;
+    bool verbose_;
     int master_ = -1;
     int slave_ = -1; // held open so that the terminal lives while no host has it open
     std::string path_;

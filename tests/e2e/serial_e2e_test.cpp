@@ -28,7 +28,7 @@ struct SerialSim {
         if (first.rfind("serial ", 0) == 0) path = first.substr(7, first.find('\n') - 7);
     }
     static std::vector<std::string> arguments(std::vector<std::string> extra) {
-        std::vector<std::string> args{"--port", "0", "--serial-pty", "--start-time", "2026-03-04T05:06:07"};
+        std::vector<std::string> args{"--port", "0", "--serial-pty", "--verbose", "--start-time", "2026-03-04T05:06:07"};
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }
