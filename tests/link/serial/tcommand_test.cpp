@@ -23,7 +23,6 @@ TEST(TCommand, AngleRequestIsQueuedOnceWhilePending) {
     ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(10)));
     std::lock_guard lock(seenMutex);
     EXPECT_EQ(seen, std::vector<uint8_t>{TCommand::kAngleRequest});
-    // Once processed, it can be queued again.
 }
 
 TEST(TCommand, ProcessesEveryDifferentCodeInOrder) {
@@ -39,8 +38,11 @@ TEST(TCommand, ProcessesEveryDifferentCodeInOrder) {
     EXPECT_FALSE(queue.Queue_Command(9));
     release.set();
     ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(10)));
+    // Processed, a code can be queued again.
+    EXPECT_TRUE(queue.Queue_Command(9));
+    ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(10)));
     std::lock_guard lock(seenMutex);
-    EXPECT_EQ(seen, (std::vector<uint8_t>{56, 7, 9}));
+    EXPECT_EQ(seen, (std::vector<uint8_t>{56, 7, 9, 9}));
 }
 
 } // namespace
