@@ -109,6 +109,10 @@ void linkSeeds(const Corpus& corpus, const std::string& drives) {
         const std::vector<uint8_t> reply = radiometer.handle(parsed).reply;
         const CommandSpec* catalogued = findCommand(code);
         if (!catalogued->decode) return;
+        if (reply[0] == code && (code == SEND_CURR_DIR_TREE || code == CHANGE_CURR_DIR_TREE))
+            corpus.put("directory_view", name, std::vector<uint8_t>(reply.begin() + 1, reply.end()));
+        if (reply[0] == code && (code == GET_RAD_DIR || code == GET_RAD_TREE))
+            corpus.put("remote_listing", name, withPrefix({0}, std::span(reply).subspan(1)));
         if (reply[0] == code)
             corpus.put("lan_reply", name, withPrefix({replySelector(code), uint8_t(receivers), 0x35},
                                                       std::span(reply).subspan(1)));
