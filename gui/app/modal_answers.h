@@ -12,6 +12,8 @@ struct ModalAnswers {
     static inline std::function<bool(const QString& text)> decide;
     // Receives every TOKMess::PMess text instead of a window being shown.
     static inline std::function<void(const QString& text)> message;
+    // Answers a save-file question (the suggested path is passed); "" cancels.
+    static inline std::function<QString(const QString& suggested)> saveFileName;
 };
 
 } // namespace kalto

@@ -29,7 +29,7 @@ QString qs(const std::string& text) { return QString::fromLocal8Bit(text); }
 void installDataFileWindows(TForm1& form) {
     TBackThreads& pool = backThreads();
     auto* panel = new DataFilePanel(&form);
-    form.addMonitorPanel(panel, kPanelRow, 0, 1, 1);
+    form.addMonitorPanel(panel, kPanelRow, 0, 1, 3);
     auto* concat = new TConcatFil(files(), pool, form.uiBridge(), &form);
     auto* fileList = new TSelFileList(pool, &form);
     auto* dataDir = new TDefDatDir(form.config(), pool, &form);

@@ -1,9 +1,10 @@
 #include "gui/datafiles/live/chart_canvas.h"
 
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QMenu>
 #include <QPainter>
+
+#include "gui/app/png_export.h"
 
 namespace kalto {
 
@@ -67,9 +68,8 @@ void ChartCanvas::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void ChartCanvas::askAndSavePng() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Chart"), QString(), tr("PNG Image (*.png)"));
-    if (path.isEmpty()) return;
-    savePng(path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? path : path + QLatin1String(".png"));
+    const QString name = objectName().isEmpty() ? QStringLiteral("chart") : objectName();
+    exportPng(this, render(size(), devicePixelRatioF()), name + QLatin1String(".png"));
 }
 
 } // namespace kalto

@@ -23,6 +23,8 @@ public:
     // of the caller (any paint device).
     void renderTo(QPainter& painter, QSize size);
     bool savePng(const QString& path);
+    // The context menu's "Save as PNG...": asks where and says where the picture went.
+    void askAndSavePng();
 
 protected:
     // Paints the chart on a cleared surface of `size` logical pixels.
@@ -37,7 +39,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void askAndSavePng();
     QImage picture_;
 };
 

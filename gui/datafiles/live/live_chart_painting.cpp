@@ -26,6 +26,12 @@ QColor channelColour(int index) {
     return colours[static_cast<size_t>(index) % colours.size()];
 }
 
+QColor brtCurveColour(int channel, int receivers) {
+    if (channel == 2 * receivers) return QColor(90, 90, 90);
+    if (channel == 2 * receivers + 1) return QColor(150, 100, 40);
+    return channelColour(channel);
+}
+
 QPen curvePen(const QColor& colour, const QPainter&) {
     QPen pen(colour, 1.0);
     pen.setCosmetic(true);

@@ -26,6 +26,9 @@ QRectF livePlotRect(QSize size);
 VerticalScale liveVerticalScale(double bottom, double top, const QRectF& plot);
 
 QColor channelColour(int index);
+// Colour of a curve of the brightness temperature chart: the channels, then the
+// elevation and the azimuth; the key beside the chart shows the same.
+QColor brtCurveColour(int channel, int receivers);
 // Curves are drawn with cosmetic pens one device pixel wide: Qt's raster engine draws
 // those on a fast path, while any wider pen goes through its stroker, which is about
 // twenty times slower for curves of thousands of points. On HiDPI surfaces a curve is

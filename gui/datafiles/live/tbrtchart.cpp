@@ -24,10 +24,7 @@ VerticalScale TBrtChart::angleScale() const {
 }
 
 QPen TBrtChart::channelPen(int channel, const QPainter& painter) const {
-    const BrtHistory& brt = charts_.brt();
-    if (channel == brt.elevationChannel()) return curvePen(QColor(90, 90, 90), painter);
-    if (channel == brt.azimuthChannel()) return curvePen(QColor(150, 100, 40), painter);
-    return curvePen(channelColour(channel), painter);
+    return curvePen(brtCurveColour(channel, charts_.brt().receivers()), painter);
 }
 
 void TBrtChart::paintWhole(QPainter& painter, QSize size) {

@@ -32,13 +32,17 @@ TBrtMonitor::TBrtMonitor(LiveCharts& charts, QWidget* parent)
     QFont mono(QStringLiteral("Monospace"));
     mono.setStyleHint(QFont::TypeWriter);
     for (int row = 0; row < kRows; ++row) {
+        keys_[row] = new QLabel(valuesBox);
+        keys_[row]->setFixedSize(14, 4);
         names_[row] = new QLabel(valuesBox);
         values_[row] = new QLabel(valuesBox);
         values_[row]->setFont(mono);
         values_[row]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         values_[row]->setMinimumWidth(values_[row]->fontMetrics().horizontalAdvance(QStringLiteral("0000.0 K")));
-        grid->addWidget(names_[row], row, 0);
-        grid->addWidget(values_[row], row, 1);
+        grid->addWidget(keys_[row], row, 0);
+        grid->addWidget(names_[row], row, 1);
+        grid->addWidget(values_[row], row, 2);
+        keys_[row]->hide();
         names_[row]->hide();
         values_[row]->hide();
     }
@@ -88,6 +92,10 @@ void TBrtMonitor::label(int receivers) {
     names_[2 * receivers + 1]->setText(tr("Azimuth:"));
     for (int row = 0; row < kRows; ++row) {
         const bool shown = receivers > 0 && row < 2 * receivers + 2;
+        // The key: a stroke in the colour of the row's curve.
+        keys_[row]->setStyleSheet(
+            QStringLiteral("background-color: %1;").arg(brtCurveColour(row, receivers).name()));
+        keys_[row]->setVisible(shown);
         names_[row]->setVisible(shown);
         values_[row]->setVisible(shown);
     }

@@ -38,6 +38,7 @@ public:
     QPushButton* zoomOutButton() const { return zoomOut_; }
     QLabel* valueLabel(int channel) const { return values_[static_cast<size_t>(channel)]; }
     QLabel* nameLabel(int channel) const { return names_[static_cast<size_t>(channel)]; }
+    QLabel* keyLabel(int channel) const { return keys_[static_cast<size_t>(channel)]; }
 
     static constexpr int kRows = kMaxRingChannels;
 
@@ -51,6 +52,7 @@ private:
     TBrtChart* chart_;
     QComboBox* selector_;
     QPushButton* zoomOut_;
+    std::array<QLabel*, kRows> keys_{};
     std::array<QLabel*, kRows> names_{};
     std::array<QLabel*, kRows> values_{};
     int modelReceivers_ = 0;

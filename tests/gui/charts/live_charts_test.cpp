@@ -7,6 +7,7 @@
 
 #include "common/timestamp.h"
 #include "datafiles/live/live_charts.h"
+#include "gui/app/modal_answers.h"
 #include "gui/datafiles/live/live_chart_painting.h"
 #include "gui/datafiles/live/tbrtchart.h"
 #include "gui/datafiles/live/tbrtmonitor.h"
@@ -54,10 +55,12 @@ private slots:
     void rubberBandZoomAndZoomOut();
     void windowSelectorAndNewestValues();
     void channelNamesFollowTheRadiometer();
+    void keyBesideTheChartHasTheColourOfEachCurve();
     void housekeepingAxisOfAConstantValue();
     void polarisationDifferencePanels();
     void trackingBlocksTurnThePolarisationChart();
     void chartSavesAsPng();
+    void savingAsPngSaysWhereThePictureWent();
 };
 
 void LiveChartsTest::sampleLandsInItsPixelColumn() {
@@ -197,6 +200,28 @@ void LiveChartsTest::channelNamesFollowTheRadiometer() {
     QCOMPARE(monitor.valueLabel(3)->text(), QStringLiteral("103.0 K"));
 }
 
+void LiveChartsTest::keyBesideTheChartHasTheColourOfEachCurve() {
+    LiveCharts charts;
+    TBrtMonitor monitor(charts);
+    fillSeconds(charts, 50);
+    monitor.chart()->resize(kSize);
+    RecordingDevice device(kSize);
+    {
+        QPainter painter(&device);
+        monitor.chart()->renderTo(painter, kSize);
+    }
+    // h, v, elevation and azimuth: each row's key is the colour of a curve the chart draws.
+    for (int row = 0; row < 4; ++row) {
+        const QColor colour = brtCurveColour(row, 1);
+        QVERIFY2(monitor.keyLabel(row)->styleSheet().contains(colour.name()), qPrintable(colour.name()));
+        QVERIFY2(curveOf(device, colour), qPrintable(colour.name()));
+        QVERIFY(!monitor.keyLabel(row)->isHidden());
+    }
+    QVERIFY(monitor.keyLabel(4)->isHidden());
+    QCOMPARE(brtCurveColour(0, 1), channelColour(0));
+    QVERIFY(brtCurveColour(2, 1) != brtCurveColour(3, 1));
+}
+
 void LiveChartsTest::housekeepingAxisOfAConstantValue() {
     LiveCharts charts;
     for (int s = 0; s < 5; ++s)
@@ -272,6 +297,34 @@ void LiveChartsTest::chartSavesAsPng() {
     QVERIFY(chart.savePng(path));
     const QImage saved(path);
     QCOMPARE(saved.size(), kSize * chart.devicePixelRatioF());
+}
+
+void LiveChartsTest::savingAsPngSaysWhereThePictureWent() {
+    LiveCharts charts;
+    fillSeconds(charts, 10);
+    TBrtChart chart(charts);
+    chart.setObjectName(QStringLiteral("BTChart"));
+    chart.resize(kSize);
+    QTemporaryDir dir;
+    QString suggested;
+    QStringList messages;
+    ModalAnswers::saveFileName = [&](const QString& s) {
+        suggested = s;
+        return dir.filePath(QStringLiteral("brightness"));
+    };
+    ModalAnswers::message = [&](const QString& t) { messages << t; };
+    chart.askAndSavePng();
+    QVERIFY(suggested.endsWith(QStringLiteral("BTChart.png")));
+    const QString path = dir.filePath(QStringLiteral("brightness.png"));
+    QCOMPARE(QImage(path).size(), kSize * chart.devicePixelRatioF());
+    QCOMPARE(messages, QStringList{QStringLiteral("Picture saved as|%1|Save Picture").arg(QDir::toNativeSeparators(path))});
+
+    messages.clear();
+    ModalAnswers::saveFileName = [&](const QString&) { return dir.filePath(QStringLiteral("missing/x.png")); };
+    chart.askAndSavePng();
+    QVERIFY(messages.value(0).startsWith(QStringLiteral("The picture could not be saved as|")));
+    ModalAnswers::saveFileName = nullptr;
+    ModalAnswers::message = nullptr;
 }
 
 QTEST_MAIN(LiveChartsTest)
