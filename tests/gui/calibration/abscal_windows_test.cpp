@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,9 @@
 #include "app/operating_mode.h"
 #include "calibration/cal_history_file.h"
 #include "fileio/files.h"
+#include "gui/app/modal_answers.h"
+#include "gui/app/tform1.h"
+#include "gui/calibration/install_absolute_calibration.h"
 #include "gui/calibration/tabscal.h"
 #include "gui/calibration/tabscalhis.h"
 #include "gui/calibration/tcalres.h"
@@ -210,6 +214,28 @@ private slots:
         QCOMPARE(w.findChild<QLabel*>("MAACMess")->text(), QString("Calibration cancelled!"));
         QVERIFY(w.findChild<QPushButton*>("MAACStartBut")->isEnabled());
         QVERIFY(!w.findChild<QPushButton*>("MAACCancelBut")->isEnabled());
+    }
+
+    void theActionsOpenTheWindowsThatRefuseWithoutALink() {
+        QTemporaryDir lockDir;
+        TForm1::Options o;
+        o.workingDirectory = dir_->path().toStdString();
+        o.lockDirectory = lockDir.path().toStdString();
+        TForm1 form(o);
+        ModalAnswers::message = [this](const QString& t) { messages_ << t; };
+        installAbsoluteCalibration(form);
+        QVERIFY(form.action(ActionId::AbsolutCal)->isEnabled());
+        form.action(ActionId::AbsolutCal)->trigger();
+        auto* calibration = form.findChild<TAbsCal*>();
+        QVERIFY(calibration && calibration->isVisible());
+        calibration->MAACStartButClick();
+        form.action(ActionId::AbsCalHistory)->trigger();
+        auto* history = form.findChild<TAbsCalHis*>();
+        QVERIFY(history && history->isVisible());
+        history->DownloadHisClick();
+        ModalAnswers::message = nullptr;
+        QCOMPARE(messages_, QStringList(2, "Not connected to radiometer!| |No Connection"));
+        QCOMPARE(form.operatingMode().get(), uint8_t(kModeStandby));
     }
 
     // --- history ---
