@@ -84,6 +84,7 @@ private:
         });
         server_->setSegmentPause(std::chrono::milliseconds(0));
         com_->setRadiometerAddress(0x0100007F, server_->port());
+        com_->setHostAddress(0x0100007F); // loopback only: no routed host address to find
         com_->Start_LAN_Client();
         com_->Queue_Command(IDENTITY);
         QTRY_VERIFY(com_->linkUp());
@@ -429,6 +430,44 @@ private slots:
                                    "sensors step 4", "voltages step 5", "sensors step 5"}));
         registerDiagPage(DiagPageKind::ChannelVoltages, {});
         registerDiagPage(DiagPageKind::SensorCalibration, {});
+    }
+
+    void passwordDialogByLevel() {
+        TPassword dialog;
+        const char* captions[] = {"Enter User Password", "Enter Ethernet User Password", "Enter Administrator Password",
+                                  "Enter Manufacturer Password"};
+        for (int level = 0; level < 4; ++level) {
+            dialog.entry()->setText(QStringLiteral("left over"));
+            dialog.prepare(level);
+            QCOMPARE(dialog.windowTitle(), QString::fromLatin1(captions[level]));
+            QVERIFY(dialog.entry()->text().isEmpty());
+        }
+        QCOMPARE(dialog.entry()->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog.size(), QSize(283, 114));
+        QVERIFY(dialog.findChild<QLabel*>() != nullptr);
+        const QStringList lines = [&] {
+            QStringList texts;
+            for (QLabel* l : dialog.findChildren<QLabel*>()) texts << l->text();
+            return texts;
+        }();
+        QVERIFY(lines.contains(QStringLiteral("This operation is reserved for")));
+        QVERIFY(lines.contains(QStringLiteral("authorized personal only!")));
+        QVERIFY(lines.contains(QStringLiteral("Please  enter password:")));
+
+        TPassword::storedChecksums = [] { return StoredChecksums{0, 329}; };
+        const struct {
+            int level;
+            QString typed;
+            bool accepted;
+        } cases[] = {{1, "", true}, {2, "ab", true}, {2, "AB", true}, {2, "", false},
+                     {3, "ab", false}, {3, "halcyondrifter", true}, {0, "VelvetOrchardSun", true}};
+        for (const auto& c : cases) {
+            typed_ = c.typed;
+            QCOMPARE(TPassword::check_password(c.level), c.accepted);
+        }
+        TPassword::typedEntry = [](int) { return std::optional<QString>(); }; // closed
+        QVERIFY(!TPassword::check_password(3));
+        TPassword::storedChecksums = nullptr;
     }
 
     void emergencyStopActionIsGuarded() {
