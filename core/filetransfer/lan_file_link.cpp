@@ -92,7 +92,7 @@ void LanFileLink::chunkSent() {
         t.offset += static_cast<int64_t>(t.chunkLength);
         bytes_ += static_cast<int64_t>(t.chunkLength);
         t.chunkLength = 0;
-        if (t.offset < t.size && !t.unreadable) com_.Queue_Command(APPEND_FILE);
+        if (t.offset < t.size && !t.unreadable) t.continuationDue = !com_.Queue_Command(APPEND_FILE);
     }
     chunkDone();
 }
@@ -112,7 +112,7 @@ void LanFileLink::chunkReceived(uint8_t code, const FileChunkReply& reply) {
         bytes_ += static_cast<int64_t>(reply.data.size());
         t.awaitingNext = reply.data.size() == kChunkSize;
         t.complete = !t.awaitingNext;
-        if (t.awaitingNext) com_.Queue_Command(RECEIVE_APPEND_FILE);
+        if (t.awaitingNext) t.continuationDue = !com_.Queue_Command(RECEIVE_APPEND_FILE);
     }
     chunkDone();
 }
@@ -121,6 +121,20 @@ bool LanFileLink::exchange(uint8_t code, std::chrono::milliseconds timeout) {
     const int failuresBefore = failures_;
     const bool ran = com_.Run_Command_When_Idle(code, timeout);
     return ran && failures_ == failuresBefore;
+}
+
+bool LanFileLink::exchangeFile(uint8_t first, uint8_t continuation) {
+    bool ran = exchange(first, copyTimeout_);
+    while (ran) {
+        bool due = false;
+        {
+            std::lock_guard lock(mutex_);
+            due = std::exchange(transfer_.continuationDue, false);
+        }
+        if (!due) break;
+        ran = exchange(continuation, copyTimeout_);
+    }
+    return ran;
 }
 
 std::string LanFileLink::sendFile(const std::string& hostPath, const std::string& remoteName) {
@@ -133,7 +147,7 @@ std::string LanFileLink::sendFile(const std::string& hostPath, const std::string
         transfer_.size = files_.Get_File_Length(source);
         transfer_.remoteName = remoteName;
     }
-    const bool ran = exchange(SEND_FILE, copyTimeout_);
+    const bool ran = exchangeFile(SEND_FILE, APPEND_FILE);
     std::lock_guard lock(mutex_);
     const Transfer t = std::exchange(transfer_, Transfer{});
     files_.Close_File(source);
@@ -152,7 +166,7 @@ std::string LanFileLink::fetchFile(const std::string& remoteName, const std::fil
         transfer_.remoteName = remoteName;
     }
     com_.editArguments([&](CommandArguments& a) { a.receiveFile = remoteName; });
-    const bool ran = exchange(RECEIVE_FILE, copyTimeout_);
+    const bool ran = exchangeFile(RECEIVE_FILE, RECEIVE_APPEND_FILE);
     Transfer t;
     {
         std::lock_guard lock(mutex_);

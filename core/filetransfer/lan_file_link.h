@@ -62,6 +62,9 @@ private:
         bool awaitingNext = false;
         bool complete = false;
         bool unwritable = false;
+        // The queue takes a code only once: a continuation of the same command as the
+        // exchange in progress waits for the copy thread to queue it.
+        bool continuationDue = false;
         std::string remoteName;
     };
 
@@ -72,6 +75,8 @@ private:
     // Queues `code` when the worker is idle and waits for it and its continuations;
     // true when no exchange of a file command failed meanwhile.
     bool exchange(uint8_t code, std::chrono::milliseconds timeout);
+    // The first exchange of a file, then the continuations the LAN thread could not queue.
+    bool exchangeFile(uint8_t first, uint8_t continuation);
 
     EthernetCom& com_;
     Files& files_;

@@ -61,6 +61,18 @@ TEST(FileCopy, AFetchOfExactlyOneChunkAsksOnceMoreAndEndsOnAnEmptyReply) {
     EXPECT_EQ(rig.host.filesBelow(rig.host.path() / "in"), (std::vector<std::string>{"FULL.BIN", "SMALL.BIN"}));
 }
 
+TEST(FileCopy, FilesOfSeveralChunksTravelWholeBothWays) {
+    CopyRig rig;
+    rig.host.write(rig.host.path() / "THREE.BIN", pattern(2 * kChunkSize + 5, 4));
+    ASSERT_EQ(rig.copy.run(planUploadFiles({rig.host.path() / "THREE.BIN"}, "C:\\"), nullptr).copied, 1);
+    EXPECT_EQ(rig.radiometer.chunkLengths, (std::vector<int32_t>{9999500, 9999500, 5}));
+    const CopySummary fetched = rig.copy.run(planFetchFiles({"THREE.BIN"}, "C:\\", rig.host.path() / "in"), nullptr);
+    EXPECT_EQ(fetched.copied, 1);
+    EXPECT_EQ(HostDir::read(rig.host.path() / "in" / "THREE.BIN"), pattern(2 * kChunkSize + 5, 4));
+    EXPECT_EQ(rig.fileCodes(), (std::vector<uint8_t>{SEND_FILE, APPEND_FILE, APPEND_FILE, RECEIVE_FILE,
+                                                     RECEIVE_APPEND_FILE, RECEIVE_APPEND_FILE}));
+}
+
 TEST(FileCopy, ALostLinkInTheMiddleOfAFetchLeavesTheOldTargetAndNoPartialFile) {
     CopyRig rig;
     rig.radiometer.files["C:\\DATA\\BIG.BIN"] = pattern(kChunkSize + 100, 9);
