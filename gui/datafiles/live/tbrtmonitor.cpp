@@ -39,14 +39,18 @@ TBrtMonitor::TBrtMonitor(LiveCharts& charts, QWidget* parent)
         values_[row]->setFont(mono);
         values_[row]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         values_[row]->setMinimumWidth(values_[row]->fontMetrics().horizontalAdvance(QStringLiteral("0000.0 K")));
-        grid->addWidget(keys_[row], row, 0);
-        grid->addWidget(names_[row], row, 1);
-        grid->addWidget(values_[row], row, 2);
+        // The two channels of a receiver (and elevation beside azimuth) share a line.
+        const int line = row / 2;
+        const int column = 3 * (row % 2);
+        grid->addWidget(keys_[row], line, column);
+        grid->addWidget(names_[row], line, column + 1);
+        grid->addWidget(values_[row], line, column + 2);
         keys_[row]->hide();
         names_[row]->hide();
         values_[row]->hide();
     }
-    grid->setRowStretch(kRows, 1);
+    grid->setHorizontalSpacing(6);
+    grid->setRowStretch(kRows / 2, 1);
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(new QLabel(tr("Window:"), this));

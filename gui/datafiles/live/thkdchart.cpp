@@ -1,6 +1,7 @@
 #include "gui/datafiles/live/thkdchart.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kalto {
@@ -74,8 +75,9 @@ void THkdChart::hkdChanged(const std::array<bool, kHkdChartCount>& whole) {
 THkdMonitor::THkdMonitor(LiveCharts& charts, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("HKDMonitor"));
     auto* group = new QGroupBox(tr("Housekeeping"), this);
-    auto* inner = new QVBoxLayout(group);
-    inner->setSpacing(2);
+    // Side by side: the row of the housekeeping charts takes the height of one chart.
+    auto* inner = new QHBoxLayout(group);
+    inner->setSpacing(4);
     for (int c = 0; c < kHkdChartCount; ++c) {
         charts_[static_cast<size_t>(c)] = new THkdChart(charts, static_cast<HkdChart>(c), group);
         inner->addWidget(charts_[static_cast<size_t>(c)], 1);

@@ -64,6 +64,13 @@ void TPolDiffChart::addNewest() {
     });
 }
 
+namespace {
+// A value box is never narrower than the longest text its format can produce.
+void fitText(QLabel* label, const QString& widest) {
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest) + 8);
+}
+} // namespace
+
 TPolDiff::TPolDiff(LiveCharts& charts, QWidget* parent)
     : QGroupBox(QStringLiteral("Polarisation Difference (PD)"), parent), charts_(charts),
       chart_(new TPolDiffChart(charts, this)), selector_(new QComboBox(this)), time_(new QLabel(this)),
@@ -73,17 +80,19 @@ TPolDiff::TPolDiff(LiveCharts& charts, QWidget* parent)
     selector_->addItem(tr("BRT samples"));
     selector_->addItem(tr("TRK sub-samples"));
 
+    // The six values in two columns of three, so the panel needs few rows of height.
     auto* panelBox = new QGridLayout;
     panelBox->setVerticalSpacing(1);
+    constexpr int kPanelRows = kPanels / 2;
     for (int i = 0; i < kPanels; ++i) {
         frqLabels_[i] = new QLabel(QStringLiteral("Frq%1:").arg(i + 1), this);
         panels_[i] = new QLabel(this);
         panels_[i]->setObjectName(QStringLiteral("F%1PD").arg(i + 1));
         panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        panels_[i]->setMinimumWidth(panels_[i]->fontMetrics().horizontalAdvance(QStringLiteral("-000.0 K")) + 6);
-        panelBox->addWidget(frqLabels_[i], i, 0);
-        panelBox->addWidget(panels_[i], i, 1);
+        fitText(panels_[i], QStringLiteral("-000.0 K"));
+        panelBox->addWidget(frqLabels_[i], i % kPanelRows, 2 * (i / kPanelRows));
+        panelBox->addWidget(panels_[i], i % kPanelRows, 2 * (i / kPanelRows) + 1);
         frqLabels_[i]->hide();
         panels_[i]->hide();
     }
@@ -91,12 +100,15 @@ TPolDiff::TPolDiff(LiveCharts& charts, QWidget* parent)
     date_->setObjectName(QStringLiteral("LWPMonDate"));
     sample_->setObjectName(QStringLiteral("LWPMonSamp"));
     for (QLabel* l : {time_, date_, sample_}) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panelBox->addWidget(new QLabel(QStringLiteral("Time / Date:"), this), kPanels, 0);
-    panelBox->addWidget(time_, kPanels, 1);
-    panelBox->addWidget(date_, kPanels + 1, 1);
-    panelBox->addWidget(new QLabel(QStringLiteral("#:"), this), kPanels + 2, 0);
-    panelBox->addWidget(sample_, kPanels + 2, 1);
-    panelBox->setRowStretch(kPanels + 3, 1);
+    fitText(time_, QStringLiteral("00:00:00"));
+    fitText(date_, QStringLiteral("00.00.0000"));
+    fitText(sample_, QStringLiteral("0000000000"));
+    panelBox->addWidget(new QLabel(QStringLiteral("Time / Date:"), this), kPanelRows, 0, 1, 2);
+    panelBox->addWidget(time_, kPanelRows + 1, 0, 1, 2);
+    panelBox->addWidget(date_, kPanelRows + 1, 2, 1, 2);
+    panelBox->addWidget(new QLabel(QStringLiteral("#:"), this), kPanelRows + 2, 0);
+    panelBox->addWidget(sample_, kPanelRows + 2, 1, 1, 3);
+    panelBox->setRowStretch(kPanelRows + 3, 1);
 
     auto* left = new QVBoxLayout;
     left->addWidget(chart_, 1);
