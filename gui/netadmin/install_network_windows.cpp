@@ -78,7 +78,11 @@ void installNetworkWindows(TForm1& form) {
     com.addReplyListener(GET_SERVER_IPS, [radiometer](uint8_t, const Reply& reply) {
         radiometer->showSettings(std::get<ServerIpsReply>(reply));
     });
-    com.addReplyListener(SET_SERVER_IPS, [refreshInterface](uint8_t, const Reply&) { refreshInterface(); });
+    // The adopted address is the one the configuration keeps (and the interface dialog shows).
+    com.addReplyListener(SET_SERVER_IPS, [&form, &com, refreshInterface](uint8_t, const Reply&) {
+        form.config().radiometerIp = com.radiometerAddress();
+        refreshInterface();
+    });
     if (dialog) addInterfaceButtons(dialog, hosts, radiometer, passwords);
 }
 
