@@ -11,6 +11,7 @@
 #include "gui/measdef/install_measdef.h"
 #include "gui/positioner/install_diag.h"
 #include "gui/positioner/astronomy/install_azimuth_adjustment.h"
+#include "gui/positioner/sensors/install_diagnostics_pages.h"
 #include "gui/netadmin/install_network_windows.h"
 #include "gui/viewers/viewer_windows.h"
 
@@ -28,6 +29,7 @@ void installSubsystemWindows([[maybe_unused]] TForm1& form) {
     installLiveChartWindows(form);
     installSkyTipInspection(form);
     installDiagWindow(form);
+    installDiagnosticsPages(form);
     installFileTransferWindows(form);
     installAbsoluteCalibration(form);
     installAzimuthAdjustment(form);
