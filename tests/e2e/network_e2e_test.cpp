@@ -4,6 +4,7 @@
 // there and this machine's own network is never touched.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,24 @@ TEST_F(NetworkE2E, LinkFollowsTheRadiometersNewAddressAndPort) {
     EXPECT_EQ(after->address, ip("10.90.0.2"));
     EXPECT_EQ(after->port, newPort);
     EXPECT_NE(sim.stdoutText().find("listening 10.90.0.2:" + std::to_string(newPort)), std::string::npos);
+}
+
+TEST_F(NetworkE2E, UnchangedSettingsShowNothingAndAskThePasswordStatusAtOnce) {
+    SimProcess sim(simArgs());
+    EthernetCom com;
+    connect(com, sim);
+    const auto settings = readRadiometerNetwork(com);
+    ASSERT_TRUE(settings);
+    std::atomic<int> statusReplies{0};
+    com.addReplyObserver(GET_PW_STATUS, [&](uint8_t, const Reply&) { ++statusReplies; });
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(sendRadiometerNetwork(com, {settings->address, settings->mask, settings->gateway, settings->port}));
+    // The idle wait covers the GET_PW_STATUS the reply queued, without the 5 s of a mask change.
+    EXPECT_EQ(statusReplies, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(4));
+    EXPECT_TRUE(messages_.all().empty());
+    EXPECT_EQ(com.radiometerAddress(), ip("10.90.0.1"));
+    com.Stop_LAN_Client();
 }
 
 TEST_F(NetworkE2E, ANewAdministratorPasswordIsWhatTheRadiometerChecks) {
