@@ -14,7 +14,8 @@ const std::string kDashes(59, '-');
 class Lines {
 public:
     template <typename... Args> void add(const char* format, Args... args) {
-        text_ += cformat(format, args...);
+        if constexpr (sizeof...(Args) == 0) text_ += format;
+        else text_ += cformat(format, args...);
         text_ += "\r\n";
     }
     void add(const std::string& line) { text_ += line + "\r\n"; }
