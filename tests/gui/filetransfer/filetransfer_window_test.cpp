@@ -3,12 +3,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QAction>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
 #include "gui/app/modal_answers.h"
 #include "gui/app/qt_ui_bridge.h"
+#include "gui/app/tform1.h"
+#include "gui/filetransfer/install_file_transfer.h"
 #include "gui/filetransfer/tfiletrans.h"
 #include "gui/filetransfer/trenfile.h"
 #include "gui/netadmin/passwords/tpassword.h"
@@ -144,6 +148,30 @@ private slots:
         QTRY_COMPARE(rig.window.radCount()->text(), QString("0/0"));
         QVERIFY(rig.window.authorised());
         QCOMPARE(rig.passwordsAsked, 2);
+    }
+
+    void dataTransOpensTheWindowOverTheLanAndExplainsTheSerialLink() {
+        QTemporaryDir dir, lockDir;
+        TForm1::Options o;
+        o.workingDirectory = dir.path().toStdString();
+        o.lockDirectory = lockDir.path().toStdString();
+        TForm1 form(o);
+        installFileTransferWindows(form);
+        QStringList messages;
+        ModalAnswers::message = [&](const QString& text) { messages << text; };
+        bool lan = false, serial = true;
+        form.hooks().lanLinkUp = [&] { return lan; };
+        form.hooks().serialLinkUp = [&] { return serial; };
+        form.action(ActionId::DataTrans)->trigger();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("File transfer works over the LAN link only!|"), qPrintable(messages[0]));
+        QVERIFY(!form.findChild<TFileTrans*>()->isVisible());
+        lan = true;
+        serial = false;
+        form.action(ActionId::DataTrans)->trigger();
+        QVERIFY(form.findChild<TFileTrans*>()->isVisible());
+        form.findChild<TFileTrans*>()->close();
+        ModalAnswers::message = nullptr;
     }
 
     void theNameDialogRenamesOrAddsASubDirectory() {
