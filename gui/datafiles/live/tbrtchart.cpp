@@ -8,7 +8,7 @@ namespace kalto {
 
 TBrtChart::TBrtChart(LiveCharts& charts, QWidget* parent) : ChartCanvas(parent), charts_(charts) {
     setObjectName(QStringLiteral("BTChart"));
-    setMinimumSize(300, 160);
+    setMinimumSize(300, 110);
     charts_.addListener(this);
 }
 

@@ -9,7 +9,7 @@ namespace kalto {
 THkdChart::THkdChart(LiveCharts& charts, HkdChart which, QWidget* parent)
     : ChartCanvas(parent), charts_(charts), which_(which) {
     setObjectName(QString::fromLatin1(kHkdCharts[static_cast<size_t>(which)].title));
-    setMinimumSize(240, 90);
+    setMinimumSize(200, 80);
     charts_.addListener(this);
 }
 

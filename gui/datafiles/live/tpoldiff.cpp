@@ -13,7 +13,7 @@ namespace kalto {
 
 TPolDiffChart::TPolDiffChart(LiveCharts& charts, QWidget* parent) : ChartCanvas(parent), charts_(charts) {
     setObjectName(QStringLiteral("PDChart"));
-    setMinimumSize(240, 110);
+    setMinimumSize(200, 80);
 }
 
 VerticalScale TPolDiffChart::valueScale() const {

@@ -1,9 +1,15 @@
 // The whole main window as the kalto executable builds it, every subsystem installed,
 // against a real kalto-sim on a free loopback port: the start-up sequence connects by
 // itself, a batch goes out through the send window, the measurement runs to its end and
-// its data files arrive in DATA; then the window closes the way the program ends.
+// its data files arrive in DATA; the panels, full of the run's values, fit every window
+// size from 1280 pixels on; "Cut Connection" drops the link and "Connect" brings it back;
+// then the window closes the way the program ends.
 #include <QAction>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -15,6 +21,7 @@
 
 #include "app/config_file.h"
 #include "app/host_config.h"
+#include "app/main_form_size.h"
 #include "app/work_dirs.h"
 #include "common/clock.h"
 #include "common/ipv4.h"
@@ -77,6 +84,8 @@ void prepareWorkingTree(const std::string& workingDirectory) {
     config.autoConnect = 1;
     config.syncToGpsClock = 0;
     QVERIFY(saveConfig(files, dirs, config));
+    // The operator's size choice 1280 x 800, not the (offscreen) screen's size.
+    QVERIFY(saveMainFormSize(files, dirs, MainFormSize{5, 1280, 800}));
     const std::string mdf = joinPath(config.mdfDirectory, "SHORT.MDF");
     QVERIFY(writeMdfFile(files, mdf, shortZenith()));
     QVERIFY(writeFileBytes(files, kRoutine, joinPath(config.mdfDirectory, "RUN.MBF"), encodeMbf({{mdf, mdf}}, 1)));
@@ -188,7 +197,57 @@ private slots:
         }
         const QStringList left = QDir(dir_.filePath(QStringLiteral("TEMP"))).entryList(QDir::Files);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+
+        panelsFitEverySizeFrom1280(form);
+        if (QTest::currentTestFailed()) return;
+        cutConnectionDropsTheLinkAndConnectRestoresIt(form);
     }
+
+private:
+    // With every panel filled by the run, each size of 1280 pixels and wider shows the
+    // panels without a horizontal scroll bar, and both status bars lie inside the window.
+    void panelsFitEverySizeFrom1280(TForm1& form) {
+        auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("MonitorScroll"));
+        QVERIFY(scroll);
+        for (const QSize size : {QSize(1280, 800), QSize(1280, 720), QSize(1366, 768), QSize(1440, 900),
+                                 QSize(1920, 1080), QSize(2560, 1600)}) {
+            form.layOutFor(size);
+            QTRY_COMPARE(form.size(), size);
+            QCoreApplication::processEvents();
+            QVERIFY2(!scroll->horizontalScrollBar()->isVisible(), qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+            for (const char* bar : {"StatusBar1", "StatusBar2"}) {
+                auto* status = form.findChild<QStatusBar*>(QString::fromLatin1(bar));
+                QVERIFY(status && status->isVisible());
+                const QRect inWindow(status->mapTo(&form, QPoint(0, 0)), status->size());
+                QVERIFY2(form.rect().contains(inWindow), bar);
+            }
+        }
+        form.layOutFor(QSize(1280, 800));
+    }
+
+    void cutConnectionDropsTheLinkAndConnectRestoresIt(TForm1& form) {
+        EthernetCom& com = ethernetCom();
+        auto* panel = form.findChild<QWidget*>(QStringLiteral("StatusDisplayPanel"));
+        QVERIFY(panel);
+        QAction* cut = form.action(ActionId::CutConnection);
+        QVERIFY(cut->isEnabled());
+        cut->trigger();
+        QVERIFY(!com.clientStarted());
+        QVERIFY(!com.linkUp());
+        QCOMPARE(form.statusField(StatusField::Mode), QString("Mode: DISCONNECTED"));
+        QCOMPARE(form.statusField(StatusField::Message), QString("Message: Radiometer disconnected by user!"));
+        QVERIFY(form.action(ActionId::Connect)->isEnabled());
+        QVERIFY(!cut->isEnabled());
+        // The old values stay on screen, greyed.
+        for (QGroupBox* group : panel->findChildren<QGroupBox*>()) QVERIFY(!group->isEnabled());
+
+        form.action(ActionId::Connect)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(form.statusField(StatusField::Message), QString(kMessageConnected), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->findChildren<QGroupBox*>().first()->isEnabled(), kWaitMs);
+        QVERIFY(form.statusField(StatusField::Mode) != QString("Mode: DISCONNECTED"));
+    }
+
+public:
 
 private:
     FixedClock hostNow_{kHostNow};
