@@ -1,6 +1,7 @@
 // The network windows. The test process moves into a network namespace of its own
 // before anything runs, so that the host adapter window's "Apply" changes only the
 // veth pair the test makes there, never this machine's network.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -198,6 +199,25 @@ private slots:
         QCOMPARE(sent.address, ip("10.1.2.3"));
         QCOMPARE(sent.gateway, ip("10.1.2.1"));
         QCOMPARE(sent.port, uint16_t(7000));
+    }
+
+    void threeDigitsOrEnterMoveToTheNextOctetField() {
+        EthernetCom com;
+        TChangeNetwork window(com, [] { return false; });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.addressRow()->field(0)->setFocus();
+        QTest::keyClicks(window.addressRow()->field(0), QStringLiteral("192"));
+        QTRY_COMPARE(QApplication::focusWidget(), window.addressRow()->field(1));
+        QTest::keyClicks(window.addressRow()->field(1), QStringLiteral("16"));
+        QCOMPARE(QApplication::focusWidget(), window.addressRow()->field(1));
+        QTest::keyClick(window.addressRow()->field(1), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), window.addressRow()->field(2));
+        window.addressRow()->field(3)->setFocus();
+        QTest::keyClick(window.addressRow()->field(3), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), window.maskRow()->field(0));
+        window.close();
     }
 
     void hostAdapterWindowAppliesInsideTheNamespace() {
