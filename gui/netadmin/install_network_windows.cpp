@@ -29,12 +29,16 @@ template <typename Window> void open(Window* window) {
 }
 
 // The interface dialog's row of network buttons, above its own buttons.
-void addInterfaceButtons(TSerConf* dialog, THostIPs* hosts, TChangeNetwork* radiometer, TEthernetPW* passwords) {
+void addInterfaceButtons(TSerConf* dialog, THostIPs* hosts, TChangeNetwork* radiometer, TEthernetPW* passwords,
+                         const std::function<void()>& discover) {
     auto* layout = qobject_cast<QVBoxLayout*>(dialog->layout());
     if (!layout) return;
     auto* row = new QHBoxLayout;
     const std::pair<const char*, std::function<void()>> buttons[] = {
-        {"Host Adapters", [hosts] { open(hosts); }},
+        {"Host Adapters", [hosts, discover] {
+             discover();
+             open(hosts);
+         }},
         {"Radiometer Network", [radiometer] { open(radiometer); }},
         {"Network Passwords", [passwords] { open(passwords); }},
     };
@@ -83,7 +87,7 @@ void installNetworkWindows(TForm1& form) {
         form.config().radiometerIp = com.radiometerAddress();
         refreshInterface();
     });
-    if (dialog) addInterfaceButtons(dialog, hosts, radiometer, passwords);
+    if (dialog) addInterfaceButtons(dialog, hosts, radiometer, passwords, discover);
 }
 
 } // namespace kalto
