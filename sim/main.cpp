@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include "instrument/sensor_files.h"
 #include "options.h"
+#include "serial/null_modem_station.h"
 #include "serial/pty_station.h"
 
 namespace {
@@ -74,10 +75,15 @@ int main(int argc, char** argv) {
                 w.files.setHostileNames(options.hostileFileNames);
             });
             PtyStation station(radiometer, options.serial, options.server.verbose);
+            NullModemStation nullModem(radiometer, options.serial, options.server.verbose);
             if (options.serial.pty && !station.open(error)) {
                 std::fprintf(stderr, "kalto-sim: cannot create the serial terminal: %s\n", error.c_str());
                 status = 1;
+            } else if (!options.serial.nullModemPath.empty() && !nullModem.open(error)) {
+                std::fprintf(stderr, "kalto-sim: cannot listen on the null-modem socket: %s\n", error.c_str());
+                status = 1;
             } else {
+                if (!options.serial.nullModemPath.empty()) nullModem.start();
                 if (options.serial.pty) {
                     std::printf("serial %s\n", station.path().c_str());
                     std::fflush(stdout);

@@ -287,6 +287,19 @@ const std::vector<Option>& options() {
              o.serial.pty = true;
              return true;
          }},
+        {"Serial", "--serial-null-modem", "PATH",
+         "also serve a six-line serial cable on the virtual null-modem,\na Unix socket at PATH (the host's COM device \"sim:PATH\")",
+         [](SimOptions& o, const std::string& v) {
+             o.serial.nullModemPath = v;
+             return !v.empty();
+         }},
+        {"Serial", "--serial-break-after", "N", "a break after N bytes of the next six-line frame it sends",
+         [](SimOptions& o, const std::string& v) {
+             long n;
+             if (!toInt(v, 0, 100000, n)) return false;
+             o.serial.breakAfterBytes = static_cast<int>(n);
+             return true;
+         }},
         {"Serial", "--serial-bad-checks", "K", "the next K serial frames it sends carry wrong check bytes",
          [](SimOptions& o, const std::string& v) {
              long n;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "radiometer.h"
+#include "serial/serial_answer.h"
 #include "serial/two_line_radiometer.h"
 
 namespace kalto::sim {
@@ -96,13 +97,7 @@ void PtyStation::run() {
     while (!stop_) {
         const auto message = radiometer.receive(kIdlePollMs);
         if (!message) continue;
-        std::vector<std::vector<uint8_t>> replies;
-        const bool known = radiometer_.withWorld(
-            [&](World& world) { return answerSerialCommand(world, session_, *message, replies); });
-        const std::string command(message->begin(), message->begin() + std::min<size_t>(3, message->size()));
-        if (verbose_)
-            std::fprintf(stderr, "kalto-sim: serial %s%s, %zu replies\n", command.c_str(), known ? "" : " (unknown)",
-                     replies.size());
+        const auto replies = answerSerialMessage(radiometer_, session_, *message, verbose_);
         for (const auto& reply : replies)
             if (!radiometer.send(reply)) break;
     }

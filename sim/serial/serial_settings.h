@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace kalto::sim {
 
@@ -8,6 +9,8 @@ struct SerialSettings {
     int badCheckFrames = 0;  // the next k frames it sends carry wrong check bytes
     bool loseBlockAnswer = false; // the answer to the next complete block of the host is not sent
     int silenceAfterBytes = -1;   // the next frame it sends stops after n bytes
+    int breakAfterBytes = -1;     // a break after n bytes of the next six-line frame it sends
+    std::string nullModemPath;    // serve a six-line cable on this Unix socket (the host's "sim:PATH")
 };
 
 } // namespace kalto::sim

@@ -139,6 +139,56 @@ TEST(SerialE2E, SilenceInAFrameFailsTheConnection) {
     EXPECT_EQ(run.exitCode, 1);
 }
 
+// A simulator serving the six-line cable on its virtual null-modem socket.
+struct SixLineSim {
+    explicit SixLineSim(std::vector<std::string> extra)
+        : socket(::testing::TempDir() + "kalto-null-modem-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(++count) + ".sock"),
+          sim(arguments(socket, std::move(extra))) {}
+    static std::vector<std::string> arguments(const std::string& socket, std::vector<std::string> extra) {
+        std::vector<std::string> args{"--port", "0", "--serial-null-modem", socket, "--verbose",
+                                      "--start-time", "2026-03-04T05:06:07"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    std::string device() const { return "sim:" + socket; }
+    static inline int count = 0;
+    std::string socket;
+    SimProcess sim;
+};
+
+TEST(SerialE2E, SixLineStatusOverTheVirtualNullModem) {
+    SixLineSim s({"--receivers", "3"});
+    ASSERT_NE(s.sim.port(), 0) << s.sim.stderrText();
+    const SerialRun run = serialStatus(s.device(), {"--baud", "57600"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors << (run.lines.empty() ? "" : run.lines.back()) << s.sim.stderrText();
+    EXPECT_EQ(run.items.at("Cable"), "6 Lines");
+    EXPECT_EQ(run.items.at("Receivers"), "3");
+    EXPECT_EQ(run.items.at("Mode"), "STANDBY");
+    EXPECT_NE(s.sim.stderrText().find("serial baud rate 57600"), std::string::npos);
+}
+
+TEST(SerialE2E, SixLineRejectsDamagedFramesAndTakesTheirRepeats) {
+    for (const char* fault : {"--serial-bad-checks", "--serial-break-after"}) {
+        SixLineSim s({fault, "3"});
+        ASSERT_NE(s.sim.port(), 0);
+        const SerialRun run = serialStatus(s.device(), {"--cable", "6"});
+        EXPECT_EQ(run.exitCode, 0) << fault << run.errors;
+        EXPECT_EQ(run.items.at("Cable"), "6 Lines") << fault;
+    }
+}
+
+TEST(SerialE2E, SixLineWithoutRadiometerFailsTheBaudProgramming) {
+    // The socket of a simulator that has ended: nothing answers the handshake.
+    std::string device;
+    {
+        SixLineSim s({});
+        device = s.device();
+    }
+    const SerialRun run = serialStatus(device, {});
+    EXPECT_EQ(run.exitCode, 1);
+}
+
 TEST(SerialE2E, ADeviceThatIsNotThereIsNotAvailable) {
     const SerialRun run = serialStatus("/dev/kalto-no-such-port");
     EXPECT_EQ(run.exitCode, 1);

@@ -25,7 +25,7 @@
 #include "link/serial/day_clock.h"
 #include "link/serial/serial_connection.h"
 #include "link/serial/serial_status_report.h"
-#include "link/serial/tty_port.h"
+#include "link/serial/com_device.h"
 
 namespace kalto::tool {
 
@@ -135,7 +135,7 @@ int runSerialStatus(const CommandContext& context) {
     settings.identification = {config.longitude, config.latitude, config.pointingModelEnabled == 1,
                                {config.pointingAW, config.pointingAN, config.pointingCA, config.pointingIE,
                                 config.pointingIA}};
-    auto port = TtyPort::open(serial.device);
+    auto port = openComDevice(serial.device);
     if (!port) {
         std::printf("'%s' is not available on this host!\n", serial.device.c_str());
         return 1;

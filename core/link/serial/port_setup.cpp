@@ -99,6 +99,9 @@ bool programBaudRate(MessageChannel& channel, SerialPort& port, DayClock& clock,
         port.setRts(true);
         if (!waitForLine(port, InputLine::Cts, true, budget)) return fail();
         port.setRts(false);
+        // The radiometer drops CTS when it has seen RTS go; the next bit waits for that,
+        // or a radiometer slower than this host would find two strobes merged into one.
+        if (!waitForLine(port, InputLine::Cts, false, budget)) return fail();
     }
     port.setRts(false);
     port.setDtr(false);
