@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <unistd.h>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include "common/ipv4.h"
@@ -51,6 +53,16 @@ protected:
         Files files(dir_);
         return adapters_.Get_Current_IP_Settings({true, dir_, std::nullopt}, files);
     }
+    // The kernel reports the carrier of a new link a moment after it is up.
+    std::vector<HostAdapter> discoverOnceActive(size_t count) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto found = discover();
+        while (found.size() < count && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            found = discover();
+        }
+        return found;
+    }
     static const HostAdapter* named(const std::vector<HostAdapter>& list, const std::string& name) {
         for (const HostAdapter& a : list)
             if (a.name == name) return &a;
@@ -74,7 +86,7 @@ TEST_F(NamespaceTest, DiscoveryFindsTheNamespacesAdaptersRoutesAndNameServers) {
     sh({"ip", "address", "add", "10.77.1.2/24", "dev", "ka1", "valid_lft", "3600", "preferred_lft", "3600"});
     sh({"ip", "route", "add", "default", "via", "10.77.0.254", "dev", "ka0", "metric", "5"});
 
-    const auto found = discover();
+    const auto found = discoverOnceActive(2);
     EXPECT_EQ(found.size(), 2u) << "the loopback interface is never an active adapter";
     const HostAdapter* fixed = named(found, "ka0");
     const HostAdapter* leased = named(found, "ka1");
@@ -107,7 +119,7 @@ TEST_F(NamespaceTest, ApplySetsAddressMaskAndDefaultRouteThatDiscoveryThenReport
     const ChangeOutcome outcome = SystemNetworkChanger().apply({"kb0", ip("10.79.0.5"), ip("255.255.0.0"), ip("10.79.0.1")});
     ASSERT_TRUE(outcome.applied) << outcome.message;
 
-    const auto found = discover();
+    const auto found = discoverOnceActive(2);
     const HostAdapter* changed = named(found, "kb0");
     ASSERT_TRUE(changed);
     ASSERT_EQ(changed->addresses.size(), 1u) << "the old address is replaced";
