@@ -156,9 +156,16 @@ void TDiag::ButDiagLeaveClick() {
     close();
 }
 
+// Closing by any means runs the close steps: the title bar and close() come here, the
+// Escape key through reject().
 void TDiag::closeEvent(QCloseEvent* event) {
     FormClose();
-    QDialog::closeEvent(event);
+    event->accept();
+}
+
+void TDiag::reject() {
+    FormClose();
+    QDialog::reject();
 }
 
 void TDiag::FormClose() {

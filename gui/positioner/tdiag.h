@@ -56,6 +56,8 @@ public:
     void FormClose();
     void ButDiagLeaveClick();
     void StaticSwitchClick();
+    // Escape: the close steps run as for any other way of closing.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

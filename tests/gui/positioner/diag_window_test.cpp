@@ -112,6 +112,9 @@ private:
         QTRY_COMPARE(com_->pendingCommands(), size_t(0));
     }
 
+    // A code is never pending twice: before sending one again, the last must be done.
+    void settle() { QTRY_COMPARE(com_->pendingCommands(), size_t(0)); }
+
     template <typename W>
     W* find(const char* name) const {
         W* w = diag_->findChild<W*>(QString::fromLatin1(name));
@@ -242,6 +245,7 @@ private slots:
             type(c.field, QString::fromLatin1(c.step));
             find<QRadioButton>(c.direction)->setChecked(true);
             const size_t before = sent(c.command).size();
+            settle();
             click(c.button);
             QTRY_COMPARE(sent(c.command).size(), before + 1);
             QCOMPARE(floatAt(sent(c.command).back(), 0), c.target);
@@ -287,6 +291,7 @@ private slots:
         QTRY_COMPARE(find<QLineEdit>("ElFastDown")->text(), QStringLiteral(" 180"));
         QCOMPARE(find<QLineEdit>("AzSlow")->text(), QStringLiteral(" 60"));
         QVERIFY(com_->snapshot().model.positionerPresent != 0);
+        settle();
 
         reply[1] = 0;
         reply[2] = 99;
@@ -352,6 +357,7 @@ private slots:
         QCOMPARE(find<QLabel>("DickeStat")->text(), QStringLiteral("OFF"));
         diag_->setCurrentPage(DiagPageKind::System);
         find<QComboBox>("NoisePer")->setCurrentText(QStringLiteral("   1000 ms"));
+        settle();
         click("NoiseOnOffBut");
         QTRY_COMPARE(sent(START_SWITCHING).size(), size_t(2));
         QCOMPARE(intAt(sent(START_SWITCHING)[1], 0), 1);
@@ -428,6 +434,12 @@ private slots:
                                    "voltages activated", "voltages step 1", "sensors step 1", "voltages step 2",
                                    "sensors step 2", "voltages step 3", "sensors step 3", "voltages step 4",
                                    "sensors step 4", "voltages step 5", "sensors step 5"}));
+        // Escape closes through reject(): the same steps.
+        log.clear();
+        diag_->show();
+        diag_->reject();
+        QCOMPARE(log.filter(QStringLiteral("voltages step")).size(), 5);
+        QVERIFY(!diag_->isVisible());
         registerDiagPage(DiagPageKind::ChannelVoltages, {});
         registerDiagPage(DiagPageKind::SensorCalibration, {});
     }
