@@ -8,5 +8,12 @@ target_link_libraries(test_serial_e2e PRIVATE kalto_measdef kalto_datafiles kalt
 target_compile_definitions(test_serial_e2e PRIVATE KALTO_SIM_BINARY="$<TARGET_FILE:kalto-sim>"
                            KALTO_TOOL_BINARY="$<TARGET_FILE:kalto-tool>")
 add_dependencies(test_serial_e2e kalto-sim kalto-tool)
-add_test(NAME serial_e2e COMMAND test_serial_e2e)
-set_tests_properties(serial_e2e PROPERTIES TIMEOUT 300 LABELS e2e)
+# One entry per case, so that they run side by side: every connection measures the poll
+# budget of its port first, which takes two to three seconds.
+foreach(case TwoLineStatusShowsTheInstrumentAsOverTheLan WithoutAGpsFixTheSitePositionIsSent
+             WrongCheckBytesAreRepeatedFiveTimesAtMost SilenceInAFrameFailsTheConnection
+             SixLineStatusOverTheVirtualNullModem SixLineRejectsDamagedFramesAndTakesTheirRepeats
+             SixLineWithoutRadiometerFailsTheBaudProgramming ADeviceThatIsNotThereIsNotAvailable)
+  add_test(NAME serial_e2e_${case} COMMAND test_serial_e2e --gtest_filter=SerialE2E.${case})
+  set_tests_properties(serial_e2e_${case} PROPERTIES TIMEOUT 300 LABELS e2e)
+endforeach()
