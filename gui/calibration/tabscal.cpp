@@ -13,14 +13,12 @@
 
 #include "app/operating_mode.h"
 #include "calibration/abscal_fields.h"
+#include "calibration/cal_messages.h"
 #include "link/command_codes.h"
 
 namespace kalto {
 
 namespace {
-
-constexpr const char* kNotConnectedMessage = "Not connected to radiometer!| |No Connection";
-constexpr const char* kNoPositionerMessage = "No positioner detected!| |No Positioner";
 
 // Row captions of a receiver's panels, in quantity order.
 constexpr std::array<const char*, kAbsCalQuantities> kQuantityCaptions{
@@ -172,15 +170,19 @@ QLabel* TAbsCal::panel(int receiver, int polarisation, AbsCalQuantity quantity) 
     return panels_[static_cast<size_t>(receiver - 1)][static_cast<size_t>(polarisation)][static_cast<size_t>(quantity)];
 }
 
+bool TAbsCal::connected() const { return hooks_.linkUp && hooks_.linkUp(); }
+
+ChannelModel TAbsCal::channelModel() const { return hooks_.model ? hooks_.model() : ChannelModel{}; }
+
 std::vector<float> TAbsCal::frequencies() const {
     std::vector<float> list;
-    const ChannelModel model = hooks_.model ? hooks_.model() : ChannelModel{};
+    const ChannelModel model = channelModel();
     for (int r = 0; r < model.receivers && r < kAbsCalReceivers; ++r) list.push_back(model.frequencies[size_t(r)]);
     return list;
 }
 
 void TAbsCal::showReceivers() {
-    const ChannelModel model = hooks_.model ? hooks_.model() : ChannelModel{};
+    const ChannelModel model = channelModel();
     const QString h = model.circular ? QStringLiteral("lcp") : QStringLiteral("h");
     const QString v = model.circular ? QStringLiteral("rcp") : QStringLiteral("v");
     for (int r = 0; r < kAbsCalReceivers; ++r) {
@@ -213,8 +215,8 @@ void TAbsCal::showView() {
 }
 
 bool TAbsCal::connectedOrSay() {
-    if (hooks_.linkUp && hooks_.linkUp()) return true;
-    if (hooks_.message) hooks_.message(QString::fromLatin1(kNotConnectedMessage));
+    if (connected()) return true;
+    if (hooks_.message) hooks_.message(QString::fromLatin1(kCalNotConnectedMessage));
     return false;
 }
 
@@ -298,9 +300,9 @@ void TAbsCal::MAACCancelButClick() {
 
 void TAbsCal::butAbsCalGotoClick() {
     if (!connectedOrSay()) return;
-    const ChannelModel model = hooks_.model ? hooks_.model() : ChannelModel{};
+    const ChannelModel model = channelModel();
     if (model.positionerPresent == 0) {
-        if (hooks_.message) hooks_.message(QString::fromLatin1(kNoPositionerMessage));
+        if (hooks_.message) hooks_.message(QString::fromLatin1(kCalNoPositionerMessage));
         return;
     }
     if (hooks_.setGotoTarget && hooks_.elevation && hooks_.azimuth)

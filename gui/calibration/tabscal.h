@@ -61,6 +61,8 @@ protected:
     void reject() override;
 
 private:
+    bool connected() const;
+    ChannelModel channelModel() const;
     // Refuses while Continue waits for the operator; otherwise gives the poll back.
     bool mayClose();
     void build();

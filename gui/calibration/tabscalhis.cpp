@@ -8,14 +8,11 @@
 #include <QVBoxLayout>
 
 #include "calibration/cal_history_file.h"
+#include "calibration/cal_messages.h"
 #include "gui/calibration/tcalres.h"
 #include "link/command_codes.h"
 
 namespace kalto {
-
-namespace {
-constexpr const char* kNotConnectedMessage = "Not connected to radiometer!| |No Connection";
-}
 
 TAbsCalHis::TAbsCalHis(Files& files, Hooks hooks, QWidget* parent)
     : QDialog(parent), files_(files), hooks_(std::move(hooks)) {
@@ -80,10 +77,14 @@ void TAbsCalHis::showEvent(QShowEvent* event) {
     if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
 }
 
-bool TAbsCalHis::circular() const { return hooks_.model && hooks_.model().circular; }
+bool TAbsCalHis::circular() const { return channelModel().circular; }
+
+bool TAbsCalHis::connected() const { return hooks_.linkUp && hooks_.linkUp(); }
+
+ChannelModel TAbsCalHis::channelModel() const { return hooks_.model ? hooks_.model() : ChannelModel{}; }
 
 void TAbsCalHis::FormShow() {
-    const ChannelModel model = hooks_.model ? hooks_.model() : ChannelModel{};
+    const ChannelModel model = channelModel();
     for (int r = 0; r < kReceiverButtons; ++r) {
         const bool present = r < model.receivers;
         receivers_[size_t(r)]->setVisible(present);
@@ -106,9 +107,8 @@ void TAbsCalHis::showList() {
 }
 
 void TAbsCalHis::DownloadHisClick() {
-    const bool connected = hooks_.linkUp && hooks_.linkUp();
-    if (state_.download(connected) == HistoryStep::NotConnected) {
-        if (hooks_.message) hooks_.message(QString::fromLatin1(kNotConnectedMessage));
+    if (state_.download(connected()) == HistoryStep::NotConnected) {
+        if (hooks_.message) hooks_.message(QString::fromLatin1(kCalNotConnectedMessage));
         return;
     }
     historyReceiver_ = checkedReceiver();
@@ -118,7 +118,7 @@ void TAbsCalHis::DownloadHisClick() {
 
 void TAbsCalHis::FRBClick(int receiver) {
     receivers_[static_cast<size_t>(receiver - 1)]->setChecked(true);
-    if (state_.receiverChoiceDownloads(hooks_.linkUp && hooks_.linkUp())) DownloadHisClick();
+    if (state_.receiverChoiceDownloads(connected())) DownloadHisClick();
 }
 
 void TAbsCalHis::LoadHistoryButClick() {
@@ -134,7 +134,7 @@ void TAbsCalHis::LoadHistoryButClick() {
 }
 
 void TAbsCalHis::CalibListLBClick(int index) {
-    switch (state_.entryRoute(hooks_.linkUp && hooks_.linkUp(), index)) {
+    switch (state_.entryRoute(connected(), index)) {
     case CalHistoryState::EntryRoute::Nothing: return;
     case CalHistoryState::EntryRoute::Radiometer:
         if (hooks_.setHistoryRequest) hooks_.setHistoryRequest(checkedReceiver(), index);
@@ -148,8 +148,8 @@ void TAbsCalHis::CalibListLBClick(int index) {
 }
 
 void TAbsCalHis::entryChange(uint8_t code, const char* question, const char* done) {
-    const HistoryStep step = state_.entryAction(hooks_.linkUp && hooks_.linkUp());
-    if (step == HistoryStep::NotConnected && hooks_.message) hooks_.message(QString::fromLatin1(kNotConnectedMessage));
+    const HistoryStep step = state_.entryAction(connected());
+    if (step == HistoryStep::NotConnected && hooks_.message) hooks_.message(QString::fromLatin1(kCalNotConnectedMessage));
     if (step != HistoryStep::Queue) return;
     if (!hooks_.decide || !hooks_.decide(QString::fromLatin1(question))) return;
     if (hooks_.setHistoryRequest) hooks_.setHistoryRequest(checkedReceiver(), list_->currentRow());
@@ -162,15 +162,15 @@ void TAbsCalHis::EntryAsCurrentButClick() { entryChange(OVERW_CAL, kOverwriteQue
 void TAbsCalHis::DelEntryButClick() { entryChange(DEL_CAL, kDeleteQuestion, kDeletedMessage); }
 
 void TAbsCalHis::LoadCurrCalButClick() {
-    if (!(hooks_.linkUp && hooks_.linkUp())) {
-        if (hooks_.message) hooks_.message(QString::fromLatin1(kNotConnectedMessage));
+    if (!(connected())) {
+        if (hooks_.message) hooks_.message(QString::fromLatin1(kCalNotConnectedMessage));
         return;
     }
     if (hooks_.queue) hooks_.queue(GET_ALL_CALS);
 }
 
 void TAbsCalHis::takeHistoryList(const ReceiverHistoryReply& reply) {
-    const ChannelModel model = hooks_.model ? hooks_.model() : ChannelModel{};
+    const ChannelModel model = channelModel();
     const size_t r = static_cast<size_t>(historyReceiver_ - 1);
     const float ghz = r < model.frequencies.size() ? model.frequencies[r] : 0.0f;
     switch (state_.takeDownload(reply, ghz)) {
@@ -189,7 +189,7 @@ void TAbsCalHis::takeHistoryEntry(const CalibrationHistoryReply& reply) {
 }
 
 void TAbsCalHis::takeAllCalibrations(const AllCalibrationsReply& reply) {
-    const ChannelModel model = hooks_.model ? hooks_.model() : ChannelModel{};
+    const ChannelModel model = channelModel();
     std::vector<TCalRes::Shown> shown;
     for (int r : currentCalibrationReceivers(reply, std::min<int>(model.receivers, kMaxReceivers)))
         shown.push_back({reply.records[static_cast<size_t>(r)], model.frequencies[static_cast<size_t>(r)]});

@@ -62,6 +62,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool connected() const;
+    ChannelModel channelModel() const;
     int checkedReceiver() const;
     void showList();
     void entryChange(uint8_t code, const char* question, const char* done);
