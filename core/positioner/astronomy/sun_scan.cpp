@@ -37,7 +37,7 @@ ScanGeometry scanGeometry(float span) {
             break;
         }
     }
-    // A hair of tolerance: 10 / 0.3f is 33.33, but 15 / 0.5f must give exactly 30, not 29.999.
+    // A hair of tolerance: in float steps 5 / 0.2f and 2 / 0.1f come out just below 25 and 20.
     return {span, step, static_cast<int32_t>(std::floor(span / step + 1 + 1e-4f))};
 }
 

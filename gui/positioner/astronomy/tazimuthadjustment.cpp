@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/host_config.h"
 #include "app/operating_mode.h"
