@@ -90,7 +90,7 @@ TConcatFil::~TConcatFil() {
 // The first showing opens the data directory.
 void TConcatFil::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (directory_.isEmpty()) tree_->selectDirectory(QString::fromLocal8Bit(pool_.settings().dataDirectory));
+    if (directory_.isEmpty()) tree_->openAt(QString::fromLocal8Bit(pool_.settings().dataDirectory));
 }
 
 void TConcatFil::showDirectory(const QString& directory) {

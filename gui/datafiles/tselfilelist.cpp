@@ -60,7 +60,7 @@ void TSelFileList::showEvent(QShowEvent* event) {
     if (data.isEmpty()) return;
     const int drive = drives_->findText(QStorageInfo(data).rootPath());
     if (drive >= 0) drives_->setCurrentIndex(drive);
-    tree_->selectDirectory(data);
+    tree_->openAt(data);
 }
 
 void TSelFileList::showDirectory(const QString& directory) {

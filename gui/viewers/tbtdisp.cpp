@@ -14,6 +14,7 @@
 #include "gui/viewers/viewer_chart.h"
 #include "gui/viewers/viewer_chart_images.h"
 #include "gui/viewers/viewer_panels.h"
+#include "gui/viewers/viewer_png.h"
 
 namespace kalto {
 
@@ -116,6 +117,7 @@ void TBTDisp::buildControls() {
     layout->addLayout(readouts);
     layout->addWidget(temperatureChart_, 3);
     layout->addWidget(angleChart_, 3);
+    png_ = addPngButton(*this, *buttons, 3, *legend, *angleChart_, QStringLiteral("BRT.png"));
 }
 
 bool TBTDisp::LoadFile(const QString& path) {

@@ -36,6 +36,7 @@ public:
     ViewerChart* angleChart() const { return angleChart_; }
     QPushButton* zoomOutButton() const { return zoomOut_; }
     QPushButton* polarisationButton() const { return polarisation_; }
+    QPushButton* pngButton() const { return png_; }
     QComboBox* resolutionBox() const { return resolution_; }
     const FilePanelsBox& panels() const { return *panels_; }
     QString temperatureReadout() const;
@@ -67,6 +68,7 @@ private:
     QPushButton* load_ = nullptr;
     QPushButton* zoomOut_ = nullptr;
     QPushButton* polarisation_ = nullptr;
+    QPushButton* png_ = nullptr;
     QComboBox* resolution_ = nullptr;
     FilePanelsBox* panels_ = nullptr;
     std::array<QLabel*, 2 * kLabelledFrequencies> channelLabels_{};

@@ -13,6 +13,7 @@
 #include "gui/viewers/viewer_chart.h"
 #include "gui/viewers/viewer_chart_images.h"
 #include "gui/viewers/viewer_panels.h"
+#include "gui/viewers/viewer_png.h"
 
 namespace kalto {
 
@@ -124,6 +125,7 @@ void TSENSDisp::buildControls() {
         }
         layout->addWidget(chart, c == HkChart::Stability ? 3 : 2);
     }
+    png_ = addPngButton(*this, *buttons, 2, *legend, *charts_[size_t(HkChart::Stability)], QStringLiteral("HKD.png"));
 }
 
 bool TSENSDisp::LoadFile(const QString& path) {

@@ -31,6 +31,7 @@ public:
     ViewerChart* chart(HkChart which) const { return charts_[size_t(which)]; }
     ViewerChart* rainStrip() const { return rain_; }
     QPushButton* zoomOutButton() const { return zoomOut_; }
+    QPushButton* pngButton() const { return png_; }
     const FilePanelsBox& panels() const { return *panels_; }
     QString valueReadout() const;
     QString timeReadout() const;
@@ -60,6 +61,7 @@ private:
     QPushButton* load_ = nullptr;
     QPushButton* zoomOut_ = nullptr;
     QPushButton* close_ = nullptr;
+    QPushButton* png_ = nullptr;
     FilePanelsBox* panels_ = nullptr;
     std::array<QLabel*, kLabelledFrequencies> temperatureLabels_{}; // TRec1..TRec6
     std::array<QLabel*, kLabelledFrequencies> stabilityLabels_{};   // SRec1..SRec6

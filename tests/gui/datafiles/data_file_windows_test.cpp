@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QFileSystemModel>
 #include <QtTest>
 #include <memory>
 
@@ -214,8 +215,18 @@ private slots:
         TSelFileList list(*pool_);
         concat.show();
         list.show();
-        for (DirectoryTree* tree : {concat.directoryTree(), list.directoryTree()})
+        for (DirectoryTree* tree : {concat.directoryTree(), list.directoryTree()}) {
             QCOMPARE(tree->selectedDirectory(), dir_ + "DATA/");
+            // The tree starts at the directory that holds the data directory, not at the
+            // file system root.
+            QCOMPARE(QDir(tree->rootIndex().data(QFileSystemModel::FilePathRole).toString()), QDir(dir_));
+            QVERIFY(tree->revealing());
+        }
+        // Once the operator clicks a row, the tree stops re-centring on the selection,
+        // so the clicked row stays under the pointer.
+        DirectoryTree* tree = concat.directoryTree();
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->currentIndex()).center());
+        QVERIFY(!tree->revealing());
         QCOMPARE(concat.fileList()->count(), 1);
         QCOMPARE(list.fileList()->count(), 1);
         // A directory the operator picked stays picked when the window shows again.

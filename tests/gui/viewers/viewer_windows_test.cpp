@@ -392,6 +392,52 @@ private slots:
         QVERIFY(!w.zoomOutButton()->isEnabled());
     }
 
+    // Each viewer saves its legend and charts, axis labels included, and says where.
+    void viewersSaveLegendAndChartsAsPng() {
+        TBTDisp bt(*files_);
+        TSENSDisp hk(*files_);
+        QVERIFY(bt.LoadFile(QString::fromStdString(dir_->write("P.BRT", test::btFile(test::kBrtCode, {22.24f, 31.4f}, 20, 90,
+                                                                                    test::brtRecords(2, kStart, 100))))));
+        QVERIFY(hk.LoadFile(QString::fromStdString(dir_->write("P.HKD", test::hkdFile({22.0f}, test::hkRecords(1, kStart, 100))))));
+        QTemporaryDir out;
+        struct Case {
+            QWidget* window;
+            QPushButton* button;
+            QWidget* firstChart;
+            QWidget* lastChart;
+            QWidget* legendEntry;
+        };
+        const Case cases[] = {
+            {&bt, bt.pngButton(), bt.findChild<QWidget*>("TempChart"), bt.findChild<QWidget*>("AngleChart"),
+             bt.findChild<QWidget*>("Ch1")},
+            {&hk, hk.pngButton(), hk.findChild<QWidget*>("PressChart"), hk.findChild<QWidget*>("StabChart"),
+             hk.findChild<QWidget*>("TRec1")},
+        };
+        for (const Case& c : cases) {
+            c.window->resize(900, 700);
+            c.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(c.window));
+            QString suggested;
+            const QString path = out.filePath(c.window->objectName() + ".png");
+            ModalAnswers::saveFileName = [&](const QString& s) {
+                suggested = s;
+                return path;
+            };
+            messages_.clear();
+            QVERIFY(c.button && c.button->isEnabled());
+            c.button->click();
+            ModalAnswers::saveFileName = nullptr;
+            QVERIFY(suggested.endsWith(".png"));
+            QCOMPARE(messages_, QStringList{"Picture saved as|" + QDir::toNativeSeparators(path) + "|Save Picture"});
+            const QImage saved(path);
+            // From the legend down to the last chart's time labels.
+            const int top = c.legendEntry->mapTo(c.window, QPoint(0, 0)).y();
+            const int bottom = c.lastChart->mapTo(c.window, QPoint(0, c.lastChart->height())).y();
+            QVERIFY2(saved.height() >= (bottom - top) * c.window->devicePixelRatioF(), qPrintable(c.window->objectName()));
+            QVERIFY(saved.width() >= c.firstChart->width());
+        }
+    }
+
     void hkDragOnTemperatureAndStabilityCharts() {
         TSENSDisp w(*files_);
         w.resize(800, 800);
