@@ -12,7 +12,6 @@ namespace kalto {
 constexpr int kMonitorChannels = 26;
 constexpr int kMonitorSamples = 100000;
 constexpr int kMonitorMaxReceivers = 8;
-constexpr int kMonitorMinMaxSamples = 100;
 
 constexpr int monitorChannelsOf(int receivers) { return 3 * receivers + 2; }
 
@@ -47,10 +46,6 @@ public:
 
     float value(int channel, int sample) const { return values_[index(channel, sample)]; }
     float time(int sample) const { return times_[static_cast<size_t>(sample)]; }
-    // Channel c's values of all samples, contiguous.
-    std::span<const float> channel(int c) const {
-        return {values_.get() + index(c, 0), static_cast<size_t>(samples_)};
-    }
 
     ChartState chartState() const { return state_; }
     void setChartState(ChartState s) { state_ = s; }

@@ -39,8 +39,7 @@ TEST(VoltageMonitor, EveryReadingStoredWithOneReadingPerSampleWhateverTheRate) {
     EXPECT_EQ(m.samples(), 6);
     EXPECT_EQ(m.elapsedSeconds(), 6);
     EXPECT_EQ(m.time(5), 6.0f);
-    EXPECT_EQ(m.channel(13).size(), 6u);
-    EXPECT_EQ(m.channel(13)[5], 18.0f);
+    EXPECT_EQ(m.value(13, 5), 18.0f);
 }
 
 TEST(VoltageMonitor, ANewIntegrationTimeCountsFromTheNextSample) {
