@@ -45,8 +45,11 @@ void VoltageRecording::run(const RecordingPlan& plan, const std::atomic<bool>& s
     {
         std::lock_guard lock(intake_->mutex);
         intake_->monitor = &monitor;
-        monitor.selectReadingsPerSample(readingsPerSampleAt(plan.integrationPosition));
+        const int n = readingsPerSampleAt(plan.integrationPosition);
+        monitor.selectReadingsPerSample(n);
         monitor.reset();
+        // Readings that arrive after the last sample of the plan are not stored.
+        monitor.setMaxSamples(std::clamp((plan.seconds + n - 1) / n, 1, kMonitorSamples));
         monitor.setChartState(ChartState::Recorded);
     }
     com_.Queue_Command(START_CHAN_VOLTS);
@@ -61,7 +64,7 @@ void VoltageRecording::run(const RecordingPlan& plan, const std::atomic<bool>& s
             elapsed = monitor.elapsedSeconds();
         }
         progress(samples, elapsed);
-        if (elapsed >= plan.seconds || samples >= monitor.maxSamples()) break;
+        if (samples >= monitor.maxSamples()) break;
         next += interval;
         std::this_thread::sleep_until(next);
         if (com_.linkUp()) com_.Queue_Command(GET_CHAN_VOLTS);
