@@ -103,7 +103,7 @@ QWidget* TFileTrans::buildHostSide() {
     hostFiles_ = new QListWidget(box);
     hostFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto* filter = new QComboBox(box);
-    filter->addItem("All Files (*.*)|*.*");
+    filter->addItem("All Files (*.*)", QString("*.*"));
     hostCount_ = new QLabel("0", box);
     auto* grid = new QGridLayout(box);
     grid->addWidget(hostDrive_, 0, 0, 1, 2);
