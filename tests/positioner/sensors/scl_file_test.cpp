@@ -6,6 +6,7 @@
 #include "common/byte_writer.h"
 #include "fileio/files.h"
 #include "positioner/sensors/scl_file.h"
+#include "positioner/sensors/scl_report.h"
 
 namespace kalto {
 namespace {
@@ -123,6 +124,32 @@ TEST_F(SclFiles, AFileThatIsGoneIsNotCreated) {
     const std::string path = (dir_ / "GONE.SCL").string();
     EXPECT_FALSE(storeScl(files_, path, SclContents{}));
     EXPECT_FALSE(fs::exists(path));
+}
+
+} // namespace
+} // namespace kalto
+
+namespace kalto {
+namespace {
+
+TEST(SclReport, WhatThePageShowsOfEachKind) {
+    SclContents receiver;
+    receiver.receiverFlag = 1;
+    receiver.receiverOffset = 0.466f;
+    receiver.receiverGain = 200.0f;
+    const auto r = sclReport(receiver);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].second, "receiver temperature sensor");
+    EXPECT_EQ(r[1].second, "calibrated");
+    EXPECT_EQ(r[2].second, " 0.466 V");
+    EXPECT_EQ(r[3].second, " 200.00");
+    SclContents environment;
+    environment.kind = SclKind::Environment;
+    environment.pressureGain = 250.0f;
+    const auto e = sclReport(environment);
+    ASSERT_EQ(e.size(), 7u);
+    EXPECT_EQ(e[2], (std::pair<std::string, std::string>{"Pressure", "not calibrated"}));
+    EXPECT_EQ(e[6].second, " 250.00");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "fileio/files.h"
 #include "positioner/voltages/voltage_monitor.h"
 #include "positioner/voltages/vlt_file.h"
+#include "positioner/voltages/vlt_listing.h"
 
 namespace kalto {
 namespace {
@@ -116,6 +117,28 @@ TEST(VltFile, StoredAndLoadedThroughTheFileLayer) {
     EXPECT_EQ(m.value(4, 9), source.value(4, 9));
     EXPECT_FALSE(loadVlt(files, (dir / "NONE.VLT").string(), m, header));
     fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace kalto
+
+namespace kalto {
+namespace {
+
+TEST(VltListing, HeaderAndRowsInTheFilesOrder) {
+    VoltageMonitor m;
+    record(m, 2, 2);
+    VltHeader header;
+    ASSERT_TRUE(parseVlt(vltImage(m, 4, std::vector<float>{22.235f, 31.4f}), m, header));
+    EXPECT_EQ(vltHeaderLines(header),
+              (std::vector<std::string>{"Version: current (0x15957E5C)", "Samples: 2",
+                                        "Integration time: position 4 (20 sec)", "Receivers: 2",
+                                        "Frequencies: 22.235 31.400 GHz"}));
+    EXPECT_EQ(vltCsvHeader(2), "seconds,V1h,V1v,V2h,V2v,T1,T2,Tenv,P");
+    EXPECT_EQ(vltCsvLine(m, 1, 2), "2,0.00100000005,1.00100005,2.00099993,3.00099993,4.00099993,5.00099993,6.00099993,7.00099993");
+    header.current = false;
+    header.frequencies.clear();
+    EXPECT_EQ(vltHeaderLines(header)[4], "Frequencies: not recorded");
 }
 
 } // namespace
