@@ -2,7 +2,6 @@
 
 #include "gui/app/tform1.h"
 #include "gui/positioner/tdiag.h"
-#include "link/command_codes.h"
 #include "link/ethernet_com.h"
 
 namespace kalto {
@@ -14,7 +13,6 @@ void installDiagWindow(TForm1& form) {
         window->raise();
         window->activateWindow();
     });
-    form.setActionHandler(ActionId::StopPositioner, [] { ethernetCom().Queue_Command(POSI_EMERG_STOP); });
 }
 
 } // namespace kalto

@@ -482,10 +482,16 @@ private slots:
         TPassword::storedChecksums = nullptr;
     }
 
-    void emergencyStopActionIsGuarded() {
+    void manualControlOpensTheWindow() {
         installDiagWindow(*form_);
-        form_->action(ActionId::StopPositioner)->trigger();
-        QCOMPARE(messages_, QStringList{kNotConnected});
+        QVERIFY(form_->action(ActionId::ManualControl)->isEnabled());
+        form_->action(ActionId::ManualControl)->trigger();
+        TDiag* opened = nullptr;
+        for (TDiag* d : form_->findChildren<TDiag*>())
+            if (d != diag_) opened = d;
+        QVERIFY(opened && opened->isVisible());
+        QCOMPARE(opened->windowTitle(), QStringLiteral("Diagnostics and manual control"));
+        opened->close();
     }
 
 private:
