@@ -111,7 +111,10 @@ void CurveDrawer::prepare(const SampleRing& ring, const TimeWindow& window, int 
     firstSlot_ = ring.empty() ? 0 : ring.slotOf(first_);
     xs_.clear();
     columns_.clear();
+    pauses_.clear();
+    const auto timeAt = [&ring](int64_t i) { return ring.timeAt(i); };
     for (int64_t i = first_; i <= last_; ++i) {
+        if (i > first_ && startsNewLine(int64_t{0}, i, timeAt)) pauses_.push_back(i);
         const double x = window.xOf(ring.timeAt(i), width);
         xs_.push_back(x);
         // Far outside the plot all samples may share one column; they are clipped anyway.

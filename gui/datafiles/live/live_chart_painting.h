@@ -12,6 +12,7 @@
 
 #include "datafiles/live/column_reduction.h"
 #include "datafiles/live/live_history.h"
+#include "datafiles/live/recording_gap.h"
 #include "datafiles/live/sample_ring.h"
 #include "datafiles/live/time_window.h"
 #include "datafiles/live/vertical_scale.h"
@@ -64,13 +65,19 @@ public:
     template <class ValueOf>
     void draw(QPainter& painter, ValueOf valueOf, const VerticalScale& scale, const QPen& pen) {
         if (last_ < first_) return;
-        reduceToColumns(
-            first_, last_, [this](int64_t i) { return xs_[static_cast<size_t>(i - first_)]; },
-            [this](int64_t i) { return columns_[static_cast<size_t>(i - first_)]; }, valueOf, reduced_);
-        points_.clear();
-        for (const CurvePoint& p : reduced_) points_.emplace_back(p.x, scale.yOf(p.value));
         painter.setPen(pen);
-        strokePolyline(painter, points_.data(), static_cast<int>(points_.size()));
+        // One line per run of samples between pauses.
+        int64_t from = first_;
+        for (size_t r = 0; r <= pauses_.size(); ++r) {
+            const int64_t to = r < pauses_.size() ? pauses_[r] - 1 : last_;
+            reduceToColumns(
+                from, to, [this](int64_t i) { return xs_[static_cast<size_t>(i - first_)]; },
+                [this](int64_t i) { return columns_[static_cast<size_t>(i - first_)]; }, valueOf, reduced_);
+            points_.clear();
+            for (const CurvePoint& p : reduced_) points_.emplace_back(p.x, scale.yOf(p.value));
+            strokePolyline(painter, points_.data(), static_cast<int>(points_.size()));
+            from = to + 1;
+        }
     }
 
     int64_t first() const { return first_; }
@@ -83,11 +90,12 @@ private:
     std::vector<double> xs_;
     std::vector<int32_t> columns_;
     std::vector<CurvePoint> reduced_;
+    std::vector<int64_t> pauses_; // samples that begin a new line after a pause
     std::vector<QPointF> points_;
 };
 
 // Adds the samples from `from` to the newest to a kept picture: a line from the sample
-// before `from` through each of them.
+// before `from` through each of them, left open across a pause.
 template <class ValueOf>
 void drawNewestSamples(QPainter& painter, const SampleRing& ring, int64_t from, ValueOf valueOf,
                        const TimeWindow& window, int width, const VerticalScale& scale, const QPen& pen) {
@@ -97,7 +105,12 @@ void drawNewestSamples(QPainter& painter, const SampleRing& ring, int64_t from, 
     painter.setPen(pen);
     QPointF points[kTrkSubSamplesPerBlock + 1];
     int count = 0;
+    const auto timeAt = [&ring](int64_t i) { return ring.timeAt(i); };
     for (int64_t i = start; i <= newest; ++i) {
+        if (count > 0 && startsNewLine(int64_t{0}, i, timeAt)) {
+            strokePolyline(painter, points, count);
+            count = 0;
+        }
         points[count++] = QPointF(window.xOf(ring.timeAt(i), width), scale.yOf(valueOf(i)));
         if (count == static_cast<int>(std::size(points)) || i == newest) {
             strokePolyline(painter, points, count);

@@ -7,6 +7,7 @@
 
 #include "common/timestamp.h"
 #include "datafiles/live/live_charts.h"
+#include "datafiles/live/recording_gap.h"
 #include "gui/app/modal_answers.h"
 #include "gui/datafiles/live/live_chart_painting.h"
 #include "gui/datafiles/live/tbrtchart.h"
@@ -56,6 +57,7 @@ private slots:
     void windowSelectorAndNewestValues();
     void channelNamesFollowTheRadiometer();
     void keyBesideTheChartHasTheColourOfEachCurve();
+    void aHaltedStretchIsLeftOpen();
     void housekeepingAxisOfAConstantValue();
     void polarisationDifferencePanels();
     void trackingBlocksTurnThePolarisationChart();
@@ -220,6 +222,47 @@ void LiveChartsTest::keyBesideTheChartHasTheColourOfEachCurve() {
     QVERIFY(monitor.keyLabel(4)->isHidden());
     QCOMPARE(brtCurveColour(0, 1), channelColour(0));
     QVERIFY(brtCurveColour(2, 1) != brtCurveColour(3, 1));
+}
+
+// Samples every second up to 20 s, a halt, samples again from 60 s: no line crosses the
+// halt, neither in the whole picture nor when the samples after it are added one by one.
+void LiveChartsTest::aHaltedStretchIsLeftOpen() {
+    const std::vector<float> brt{100.0f, 150.0f, 30.0f, 200.0f};
+    const double haltPixels = (60 - 20) * 600.0 / 100.0;
+    auto widestStep = [](const RecordingDevice& device, const QColor& colour) {
+        double widest = 0.0;
+        for (const auto& line : device.engine().polylines)
+            if (line.colour == colour)
+                for (size_t i = 1; i < line.points.size(); ++i)
+                    widest = std::max(widest, line.points[i].x() - line.points[i - 1].x());
+        return widest;
+    };
+    for (const bool oneByOne : {false, true}) {
+        LiveCharts charts;
+        for (int s = 0; s <= 20; ++s) charts.addBrtSample(s == 0, kStart + s, brt);
+        TBrtChart chart(charts);
+        chart.resize(kSize);
+        RecordingDevice device(kSize);
+        QPainter painter(&device);
+        if (oneByOne) chart.renderTo(painter, kSize);
+        for (int s = 60; s <= 70; ++s) charts.addBrtSample(false, kStart + s, brt);
+        if (oneByOne) {
+            // The newest samples as the kept picture gets them.
+            const SampleRing& ring = charts.brt().ring();
+            const VerticalScale scale = chart.temperatureScale();
+            drawNewestSamples(painter, ring, ring.size() - 11, [&ring](int64_t i) { return ring.valueAt(0, i); },
+                              charts.brtWindow(), kSize.width(), scale, curvePen(channelColour(0), painter));
+        } else {
+            chart.renderTo(painter, kSize);
+        }
+        painter.end();
+        QVERIFY(curveOf(device, channelColour(0)));
+        QVERIFY2(widestStep(device, channelColour(0)) < haltPixels / 2, oneByOne ? "one by one" : "whole");
+    }
+    QVERIFY(isPause(0.0, 1.0, 40.0));
+    QVERIFY(!isPause(0.0, 60.0, 120.0)); // one sample a minute is no pause
+    QVERIFY(!isPause(0.0, 1.0, 3.0));
+    QVERIFY(!isPause(5.0, 5.0, 40.0)); // no usual distance to compare with
 }
 
 void LiveChartsTest::housekeepingAxisOfAConstantValue() {
