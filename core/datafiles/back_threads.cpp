@@ -51,6 +51,11 @@ void TBackThreads::setUi(BackgroundUi* ui) {
     ui_ = ui;
 }
 
+void TBackThreads::setNetCdfWriter(NetCdfWriter writer) {
+    std::lock_guard lock(mutex_);
+    netCdfWriter_ = std::move(writer);
+}
+
 int TBackThreads::Submit_Job(uint8_t mode, const std::string& fileName, uint8_t kind) {
     std::lock_guard lock(mutex_);
     const bool concatenation = isConcatenation(kind);
@@ -132,7 +137,15 @@ void TBackThreads::runConcatJob(const Slot& job, std::vector<JoinedHourlyFile>& 
 void TBackThreads::runConvertJob(const Slot& job) {
     constexpr int kSharingViolation = 32;
     while (files_.Check_File_Access(job.file) == kSharingViolation && !stopping()) std::this_thread::sleep_for(100ms);
-    if (job.kind == kJobNetCdf) return;
+    if (job.kind == kJobNetCdf) {
+        NetCdfWriter writer;
+        {
+            std::lock_guard lock(mutex_);
+            writer = netCdfWriter_;
+        }
+        if (writer) writer(job.file);
+        return;
+    }
     const DataFileSettings s = settings();
     if (job.kind == kJobAsciiList || (job.kind == kJobAsciiArchive && s.autoAscii))
         Transform_to_ASCII(files_, job.mode, job.file, std::string(), s.circularPolarisation);

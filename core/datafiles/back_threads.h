@@ -26,7 +26,7 @@ class Clock;
 enum JobKind : uint8_t {
     kJobAsciiArchive = 1,    // conversion, from archiving: ASCII only while automatic ASCII is on
     kJobAsciiList = 2,       // conversion, from the list conversion: always ASCII
-    kJobNetCdf = 4,          // conversion: occupies a worker, writes nothing; one at a time
+    kJobNetCdf = 4,          // conversion: the pool's netCDF writer (nothing without one); one at a time
     kJobConcatArchive = 0x20, // daily join from archiving ("Del. Hours Files" decides deletion)
     kJobConcatDialog = 0x40, // daily join from the dialog's daily run (its box decides deletion)
 };
@@ -54,6 +54,10 @@ public:
     void setDialogDeleteHourly(bool deleteHourly);
     // nullptr: show nothing. The object must outlive the pool or be replaced first.
     void setUi(BackgroundUi* ui);
+    // What a netCDF job does with its file, given by the pool's owner (the writer lives in
+    // a library above this one). Called on a worker thread; empty: the job writes nothing.
+    using NetCdfWriter = std::function<void(const std::string& file)>;
+    void setNetCdfWriter(NetCdfWriter writer);
 
     // Refusal bits (0 accepted). mode is handed to the ASCII export (every caller passes 1).
     int Submit_Job(uint8_t mode, const std::string& fileName, uint8_t kind);
@@ -156,6 +160,7 @@ private:
     mutable std::condition_variable flushWake_;
     std::thread flusher_;
     bool netCdfPending_ = false;
+    NetCdfWriter netCdfWriter_;
     std::atomic<bool> stopping_{false};
     DataFileSettings settings_;
     bool dialogDeleteHourly_ = false;

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
+#include "common/clock.h"
 #include "datafiles/back_threads.h"
+#include "datafiles/netcdf/netcdf_jobs.h"
 #include "fileio/files.h"
 #include "gui/app/tattention.h"
 #include "gui/app/tform1.h"
@@ -34,10 +36,14 @@ void installDataFileWindows(TForm1& form) {
     auto* fileList = new TSelFileList(pool, &form);
     auto* dataDir = new TDefDatDir(form.config(), pool, &form);
 
-    auto applySettings = [&pool, panel](const HostConfig& config) {
+    // The netCDF jobs of the archiving run describe the station of the configuration.
+    auto netCdf = std::make_shared<NetCdfJobs>(files(), hostClock());
+    pool.setNetCdfWriter([netCdf](const std::string& file) { netCdf->write(file); });
+    auto applySettings = [&pool, panel, netCdf](const HostConfig& config) {
         DataFileSettings s = DataFileSettings::fromConfig(config);
         s.circularPolarisation = pool.settings().circularPolarisation;
         pool.setSettings(s);
+        netCdf->setConfig(config, s.circularPolarisation);
         panel->showSettings(s);
     };
     applySettings(form.config());

@@ -24,9 +24,8 @@ TDefDatDir::TDefDatDir(HostConfig& config, TBackThreads& pool, QWidget* parent)
              new QRadioButton("2 days delay", delayGroup_)},
       ok_(new QPushButton("&OK", this)), start_(new QPushButton("Start Archiving", this)) {
     setWindowTitle("Define  Directories");
-    // Storage always happens and netCDF files are not produced: both boxes only show.
+    // Storage always happens: the box only shows.
     autoStore_->setEnabled(false);
-    autoNetCdf_->setEnabled(false);
 
     auto* archivingLayout = new QVBoxLayout(archiving_);
     for (QWidget* w : {static_cast<QWidget*>(archiveEnable_), static_cast<QWidget*>(monthly_), static_cast<QWidget*>(daily_)})
@@ -79,6 +78,7 @@ void TDefDatDir::apply() {
     const QString chosen = tree_->selectedDirectory();
     if (!chosen.isEmpty()) config_.dataDirectory = chosen.toLocal8Bit().toStdString();
     config_.autoAscii = autoAscii_->isChecked();
+    config_.autoNetCdf = autoNetCdf_->isChecked();
     config_.autoArchive = archiveEnable_->isChecked();
     config_.archiveDaily = daily_->isChecked();
     config_.autoConcat = concatEnable_->isChecked();

@@ -4,7 +4,9 @@
 #include "app/config_file.h"
 #include "app/work_dirs.h"
 #include "command.h"
+#include "common/clock.h"
 #include "datafiles/back_threads.h"
+#include "datafiles/netcdf/netcdf_jobs.h"
 
 namespace kalto::tool {
 
@@ -31,9 +33,13 @@ int runArchive(const CommandContext& context) {
     if (!settings.archiveEnabled) std::printf("Archiving is disabled in the configuration.\n");
     TBackThreads& pool = backThreads();
     pool.setSettings(settings);
+    NetCdfJobs netCdf(files(), hostClock());
+    netCdf.setConfig(config, settings.circularPolarisation);
+    pool.setNetCdfWriter([&netCdf](const std::string& file) { netCdf.write(file); });
     if (now) pool.setManualStart();
     pool.Start_Archiving();
     pool.waitUntilIdle();
+    pool.setNetCdfWriter(nullptr);
     return 0;
 }
 

@@ -80,11 +80,13 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QString("Define  Directories"));
         QVERIFY(dialog.autoStore()->isChecked());
         QVERIFY(!dialog.autoStore()->isEnabled());
-        QVERIFY(!dialog.autoNetCdf()->isEnabled());
+        QVERIFY(dialog.autoNetCdf()->isEnabled());
+        QVERIFY(!dialog.autoNetCdf()->isChecked());
         QVERIFY(dialog.delayRadio(1)->isChecked());
         QVERIFY(dialog.daily()->isChecked());
         dialog.monthly()->setChecked(true);
         dialog.autoAscii()->setChecked(true);
+        dialog.autoNetCdf()->setChecked(true);
         dialog.deleteHours()->setChecked(false);
         dialog.delayRadio(2)->setChecked(true);
         QDir(dir_).mkpath("elsewhere");
@@ -93,6 +95,8 @@ private slots:
         QCOMPARE(applied, 1);
         QCOMPARE(config.archiveDaily, 0);
         QCOMPARE(config.autoAscii, 1);
+        QCOMPARE(config.autoNetCdf, 1);
+        QVERIFY(pool_->settings().autoNetCdf);
         QCOMPARE(config.deleteHourFiles, 0);
         QCOMPARE(config.archiveDelay, 2);
         QCOMPARE(QString::fromStdString(config.dataDirectory), dir_ + "elsewhere/");
