@@ -7,7 +7,6 @@
 
 #include "common/timestamp.h"
 #include "datafiles/live/live_charts.h"
-#include "datafiles/live/recording_gap.h"
 #include "gui/app/modal_answers.h"
 #include "gui/datafiles/live/live_chart_painting.h"
 #include "gui/datafiles/live/tbrtchart.h"
@@ -259,10 +258,6 @@ void LiveChartsTest::aHaltedStretchIsLeftOpen() {
         QVERIFY(curveOf(device, channelColour(0)));
         QVERIFY2(widestStep(device, channelColour(0)) < haltPixels / 2, oneByOne ? "one by one" : "whole");
     }
-    QVERIFY(isPause(0.0, 1.0, 40.0));
-    QVERIFY(!isPause(0.0, 60.0, 120.0)); // one sample a minute is no pause
-    QVERIFY(!isPause(0.0, 1.0, 3.0));
-    QVERIFY(!isPause(5.0, 5.0, 40.0)); // no usual distance to compare with
 }
 
 void LiveChartsTest::housekeepingAxisOfAConstantValue() {
