@@ -52,6 +52,27 @@ uint8_t World::mode() const {
     return engine.mode();
 }
 
+float World::sensorVoltage(int sensor) const {
+    const double t = now();
+    const int n = config().receivers();
+    if (sensor >= 1 && sensor <= 6) {
+        if (sensor > n) return 0;
+        return static_cast<float>(instrument.receivers(t).temperature[sensor - 1] / kTemperatureSensorGain);
+    }
+    const WeatherState w = instrument.weather(t);
+    if (sensor == 7) return static_cast<float>(w.temperature / kTemperatureSensorGain);
+    if (sensor == 8) return static_cast<float>(w.pressure / kPressureSensorGain);
+    return 0;
+}
+
+float World::sensorReading(int sensor) const {
+    const auto& s = sensors;
+    const double v = sensorVoltage(sensor);
+    if (sensor == 8) return static_cast<float>((s.pressureOffset + v) * s.pressureGain);
+    if (sensor == 7) return static_cast<float>((s.environmentOffset + v) * s.environmentGain);
+    return static_cast<float>((s.receiverOffset[sensor - 1] + v) * s.receiverGain[sensor - 1]);
+}
+
 StatusSnapshot World::status() const {
     StatusSnapshot s;
     const double t = now();
@@ -66,8 +87,8 @@ StatusSnapshot World::status() const {
         s.latitude = static_cast<float>(c.latitude);
     }
     const WeatherState w = instrument.weather(t);
-    s.environment = static_cast<float>(w.temperature);
-    s.pressure = static_cast<float>(w.pressure);
+    s.environment = sensorReading(7);
+    s.pressure = sensorReading(8);
     s.rain = w.raining ? 1 : 0;
     s.positioner = positioner.present() ? 1 : 0;
     s.azimuth = static_cast<float>(positioner.azimuth());
@@ -75,6 +96,7 @@ StatusSnapshot World::status() const {
     const ReceiverTemperatures r = instrument.receivers(t);
     s.receivers = c.receivers();
     s.temperature = r.temperature;
+    for (int i = 0; i < s.receivers && i < 6; ++i) s.temperature[size_t(i)] = sensorReading(i + 1);
     s.stability = r.stability;
     s.state = r.state;
     s.diskMegabytes = static_cast<int32_t>(std::max(0.0, c.diskMegabytes - engine.bytesRecorded() / 1e6));

@@ -87,6 +87,12 @@ public:
     // Moves the world to simulated time t (tests drive it this way).
     void advanceTo(double t, bool mayHold);
     uint8_t mode() const;
+    // Raw output of housekeeping sensor 1..8 (receivers 1..6, environment, pressure) in volts.
+    float sensorVoltage(int sensor) const;
+    // What the radiometer makes of a sensor's voltage with the coefficients it was last
+    // sent: (A + V) x G, kelvin or hPa. With the coefficients as built it is the true value;
+    // the status reports these readings.
+    float sensorReading(int sensor) const;
     StatusSnapshot status() const;
     IdentityFacts identity() const;
     // The radiometer PC goes down for a reboot or a software restart: the measurement stops

@@ -6,30 +6,6 @@
 namespace kalto::sim::commands {
 
 namespace {
-// Raw output of housekeeping sensor 1..8 (receivers 1..6, environment, pressure) in volts.
-float sensorOutput(const World& world, int sensor) {
-    const double t = world.now();
-    const int n = world.config().receivers();
-    if (sensor >= 1 && sensor <= 6) {
-        if (sensor > n) return 0;
-        return static_cast<float>(world.instrument.receivers(t).temperature[sensor - 1] / kTemperatureSensorGain);
-    }
-    const WeatherState w = world.instrument.weather(t);
-    if (sensor == 7) return static_cast<float>(w.temperature / kTemperatureSensorGain);
-    if (sensor == 8) return static_cast<float>(w.pressure / kPressureSensorGain);
-    return 0;
-}
-
-// What the radiometer makes of a sensor's voltage with the coefficients it was last sent:
-// (A + V) x G, kelvin or hPa. With the coefficients as built it is the true value.
-float reportedValue(const World& world, int sensor) {
-    const auto& s = world.sensors;
-    const double v = sensorOutput(world, sensor);
-    if (sensor == 8) return static_cast<float>((s.pressureOffset + v) * s.pressureGain);
-    if (sensor == 7) return static_cast<float>((s.environmentOffset + v) * s.environmentGain);
-    return static_cast<float>((s.receiverOffset[sensor - 1] + v) * s.receiverGain[sensor - 1]);
-}
-
 // Whether a switched element (1 noise diodes, 2 Dicke switches) is on at time t.
 bool elementOn(const World& world, int element, int32_t staticState, double t) {
     if (world.diagnostics.switching[element]) {
@@ -45,7 +21,7 @@ int validTarget(const World& world, int32_t target) {
 }
 
 void sensorVoltage(World& world, const ParsedRequest& request, ByteWriter& reply) {
-    reply.f32(sensorOutput(world, request.ints[0]));
+    reply.f32(world.sensorVoltage(request.ints[0]));
 }
 
 void loadSensorCalibration(World& world, const ParsedRequest&, ByteWriter& reply) {
@@ -75,8 +51,8 @@ void storeSensorCalibration(World& world, const ParsedRequest& request, ByteWrit
 
 void sensorVoltages(World& world, const ParsedRequest&, ByteWriter& reply) {
     const int n = world.config().receivers();
-    for (int r = 0; r < n; ++r) reply.f32(sensorOutput(world, r + 1));
-    reply.f32(sensorOutput(world, 7)).f32(sensorOutput(world, 8));
+    for (int r = 0; r < n; ++r) reply.f32(world.sensorVoltage(r + 1));
+    reply.f32(world.sensorVoltage(7)).f32(world.sensorVoltage(8));
 }
 
 void dickeCorrections(World& world, const ParsedRequest&, ByteWriter& reply) {
@@ -145,8 +121,8 @@ void channelVoltages(World& world, const ParsedRequest&, ByteWriter& reply) {
         reply.f32(static_cast<float>(volts + 0.0005 * world.noise.gaussian()));
     }
     // The housekeeping values as the radiometer converts them.
-    for (int r = 0; r < n; ++r) reply.f32(reportedValue(world, r + 1));
-    reply.f32(reportedValue(world, 7)).f32(reportedValue(world, 8));
+    for (int r = 0; r < n; ++r) reply.f32(world.sensorReading(r + 1));
+    reply.f32(world.sensorReading(7)).f32(world.sensorReading(8));
 }
 
 void setSwitchStates(World& world, const ParsedRequest& request, ByteWriter&) {

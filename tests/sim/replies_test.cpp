@@ -81,6 +81,23 @@ TEST_F(Replies, StatusBlockLengthFollowsTheFixAndPositionerFlags) {
     }
 }
 
+// The status reports what the sensors read through the coefficients the radiometer holds,
+// so new coefficients from the sensor page show in the temperatures and the pressure.
+TEST_F(Replies, StatusReadingsFollowTheSensorCoefficients) {
+    make(worldSettings(files.path()));
+    radiometer->withWorld([](World& w) {
+        const StatusSnapshot before = w.status();
+        w.sensors.environmentOffset = 0.1f;  // +10 K at 100 K/V
+        w.sensors.pressureGain = 500;        // twice the sensor's 250 hPa/V
+        w.sensors.receiverOffset[0] = -0.05f; // -5 K
+        const StatusSnapshot after = w.status();
+        EXPECT_NEAR(after.environment - before.environment, 10.0f, 1e-3f);
+        EXPECT_NEAR(after.pressure, 2 * before.pressure, 1e-2f);
+        EXPECT_NEAR(after.temperature[0] - before.temperature[0], -5.0f, 1e-3f);
+        EXPECT_EQ(after.temperature[1], before.temperature[1]);
+    });
+}
+
 TEST_F(Replies, MeasurementDataWithoutSamplesHasTheDocumentedLength) {
     auto s = worldSettings(files.path());
     s.instrument.gps = GpsSetting::NoFix;
