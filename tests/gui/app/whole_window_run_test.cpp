@@ -3,7 +3,8 @@
 // itself, a batch goes out through the send window, the measurement runs to its end and
 // its data files arrive in DATA; the panels, full of the run's values, fit every window
 // size from 1280 pixels on; "Cut Connection" drops the link and "Connect" brings it back;
-// then the window closes the way the program ends.
+// a radiometer that goes away leaves the panels saying so; then the window closes the way
+// the program ends.
 #include <QAction>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -201,6 +202,16 @@ private slots:
         panelsFitEverySizeFrom1280(form);
         if (QTest::currentTestFailed()) return;
         cutConnectionDropsTheLinkAndConnectRestoresIt(form);
+        if (QTest::currentTestFailed()) return;
+
+        // The radiometer goes away: the next poll finds no one and the panels say so.
+        const std::optional<int> exit = sim_->stop(SIGTERM);
+        QVERIFY(exit && *exit == 0);
+        sim_.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(form.statusField(StatusField::Message), QString("Message: Radiometer connection lost!"),
+                                  kWaitMs);
+        QCOMPARE(form.statusField(StatusField::Mode), QString("Mode: DISCONNECTED"));
+        QVERIFY(form.action(ActionId::Connect)->isEnabled());
     }
 
 private:
