@@ -76,4 +76,25 @@ std::string utf8ToCp1252(std::string_view text) {
     return out;
 }
 
+namespace {
+unsigned char upperCp1252(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
+    switch (c) {
+    case 0x9A: return 0x8A; // s caron
+    case 0x9C: return 0x8C; // oe
+    case 0x9E: return 0x8E; // z caron
+    case 0xFF: return 0x9F; // y diaeresis
+    default: break;
+    }
+    if (c >= 0xE0 && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
+    return c;
+}
+}
+
+std::string upperCaseCp1252(std::string_view text) {
+    std::string out(text);
+    for (auto& ch : out) ch = static_cast<char>(upperCp1252(static_cast<unsigned char>(ch)));
+    return out;
+}
+
 } // namespace kalto

@@ -9,5 +9,8 @@ namespace kalto {
 std::string cp1252ToUtf8(std::string_view text);
 // Characters without a Windows-1252 form become '?'; malformed UTF-8 bytes too.
 std::string utf8ToCp1252(std::string_view text);
+// Upper-cases an 8-bit Windows-1252 text the way the ANSI code page does (passwords are
+// compared and summed upper-cased).
+std::string upperCaseCp1252(std::string_view text);
 
 } // namespace kalto

@@ -1,28 +1,9 @@
 #include "link/password_checksum.h"
 #include <string>
+#include "common/cp1252.h"
+#include "common/fixed_passwords.h"
 
 namespace kalto {
-
-namespace {
-unsigned char upperCp1252(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
-    switch (c) {
-    case 0x9A: return 0x8A; // s caron
-    case 0x9C: return 0x8C; // oe
-    case 0x9E: return 0x8E; // z caron
-    case 0xFF: return 0x9F; // y diaeresis
-    default: break;
-    }
-    if (c >= 0xE0 && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
-    return c;
-}
-}
-
-std::string upperCaseCp1252(std::string_view text) {
-    std::string out(text);
-    for (auto& ch : out) ch = static_cast<char>(upperCp1252(static_cast<unsigned char>(ch)));
-    return out;
-}
 
 int32_t passwordChecksum(std::string_view cp1252Text) {
     const std::string upper = upperCaseCp1252(cp1252Text);
@@ -35,7 +16,7 @@ int32_t passwordChecksum(std::string_view cp1252Text) {
 }
 
 int32_t networkPasswordChecksum(std::string_view cp1252Text) {
-    if (upperCaseCp1252(cp1252Text) == kMasterPassword) return kMasterPasswordChecksum;
+    if (isMasterPassword(cp1252Text)) return kMasterPasswordChecksum;
     return passwordChecksum(cp1252Text);
 }
 

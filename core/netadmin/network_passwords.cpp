@@ -1,5 +1,6 @@
 #include "netadmin/network_passwords.h"
 #include "link/command_codes.h"
+#include "common/cp1252.h"
 #include "link/password_checksum.h"
 
 namespace kalto {

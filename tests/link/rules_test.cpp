@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "common/clock.h"
+#include "common/cp1252.h"
 #include "common/program_version.h"
 #include "link/channel_model.h"
 #include "link/clock_sync.h"

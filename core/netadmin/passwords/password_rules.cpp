@@ -1,6 +1,6 @@
 #include "netadmin/passwords/password_rules.h"
 #include "link/password_checksum.h"
-#include "netadmin/passwords/fixed_passwords.h"
+#include "common/fixed_passwords.h"
 
 namespace kalto {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "link/password_checksum.h"
-#include "netadmin/passwords/fixed_passwords.h"
+#include "common/fixed_passwords.h"
 #include "netadmin/passwords/password_rules.h"
-#include "netadmin/passwords/sha256.h"
+#include "common/sha256.h"
 
 namespace kalto {
 namespace {

@@ -1,4 +1,4 @@
-#include "netadmin/passwords/sha256.h"
+#include "common/sha256.h"
 #include <vector>
 
 namespace kalto {

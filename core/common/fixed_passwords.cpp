@@ -1,7 +1,7 @@
-#include "netadmin/passwords/fixed_passwords.h"
+#include "common/fixed_passwords.h"
 #include <string>
-#include "link/password_checksum.h"
-#include "netadmin/passwords/sha256.h"
+#include "common/cp1252.h"
+#include "common/sha256.h"
 
 namespace kalto {
 
