@@ -13,6 +13,11 @@ void decodeElevationAzimuth(ReplyReader& r, const DecodeContext&, Reply& out) {
 void decodePositionerParameters(ReplyReader& r, const DecodeContext&, Reply& out) {
     PositionerParametersReply reply;
     reply.present = r.u8();
+    // Without a positioner the radiometer sends the flag alone.
+    if (!reply.present) {
+        out = reply;
+        return;
+    }
     auto& p = reply.parameters;
     p.azSlow = r.i32();
     p.elSlowUp = r.i32();

@@ -11,6 +11,7 @@ void elevationAzimuth(World& world, const ParsedRequest&, ByteWriter& reply) {
 
 void loadDriverParameters(World& world, const ParsedRequest&, ByteWriter& reply) {
     reply.u8(world.positioner.present() ? 1 : 0);
+    if (!world.positioner.present()) return; // the flag alone
     for (int32_t p : world.positioner.driverParameters()) reply.i32(p);
 }
 

@@ -124,6 +124,8 @@ std::vector<DecoderCase> decoderCases() {
                          EXPECT_EQ(p.parameters.elSlowDown, 30);
                          EXPECT_EQ(p.parameters.elFastDown, 60);
                      }});
+    cases.push_back({"no positioner: the flag alone", LOAD_POSI_PARS, 0, {LOAD_POSI_PARS, 0},
+                     [](const Reply& r) { EXPECT_EQ(std::get<PositionerParametersReply>(r).present, 0); }});
     cases.push_back({"azimuth offset", GET_AZI_OFFSET, 0, {GET_AZI_OFFSET, 0, 0, 0x80, 0xBF},
                      [](const Reply& r) { EXPECT_FLOAT_EQ(std::get<AzimuthOffsetReply>(r).offset, -1.0f); }});
     cases.push_back({"sensor voltage", ACQU_SENS_DAT, 0, {ACQU_SENS_DAT, 0, 0, 0, 0x40},
