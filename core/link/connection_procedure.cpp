@@ -29,12 +29,19 @@ void ConnectionProcedure::joinAll() {
         if (t->joinable()) t->join();
 }
 
-bool ConnectionProcedure::Start() {
+bool ConnectionProcedure::Start() { return begin(false); }
+
+bool ConnectionProcedure::StartScan() { return begin(true); }
+
+bool ConnectionProcedure::begin(bool scanOnly) {
     std::lock_guard lock(startMutex_);
     if (running_) return false;
     joinAll();
     running_ = true;
     connected_ = false;
+    scanOnly_ = scanOnly;
+    serialRun_ = scanOnly || (serial_ != nullptr && serial_->selected());
+    attempt_ = !scanOnly;
     established_.reset();
     done_.reset();
     finished_.reset();
@@ -44,10 +51,11 @@ bool ConnectionProcedure::Start() {
     // start lock (Start runs there and, after UNLOCK_CLIENT, on the LAN thread).
     establish_ = std::thread([this] {
         nameThread("EstablishCOMsThread");
-        com_.display([](LinkDisplay& d) {
-            d.showResultsWindow();
-            d.setAutoConnect(true);
-        });
+        if (!scanOnly_)
+            com_.display([](LinkDisplay& d) {
+                d.showResultsWindow();
+                d.setAutoConnect(true);
+            });
         TEstablishCOMs();
         established_.set();
     });
@@ -66,6 +74,11 @@ bool ConnectionProcedure::Start() {
 bool ConnectionProcedure::waitUntilFinished(std::chrono::milliseconds timeout) { return finished_.waitFor(timeout); }
 
 void ConnectionProcedure::TEstablishCOMs() {
+    if (serialRun_) {
+        // Without a serial link there is nothing to scan and no attempt to make.
+        attempt_ = serial_ != nullptr && serial_->establish(!scanOnly_);
+        return;
+    }
     com_.setLanTestMark(false);
     com_.Run_Command_When_Idle(GET_PW_STATUS);
     // Also without a bound socket the identity step runs, so that the failure is
@@ -73,9 +86,16 @@ void ConnectionProcedure::TEstablishCOMs() {
 }
 
 void ConnectionProcedure::TRadConnect() {
+    if (!attempt_) {
+        done_.set();
+        return;
+    }
     com_.display([](LinkDisplay& d) { d.showResultsAction(kResultsConnecting); });
     bool connected = false;
-    if (com_.connectedNow()) {
+    std::string resultsText;
+    if (serialRun_) {
+        connected = serial_->connect(resultsText);
+    } else if (com_.connectedNow()) {
         const uint32_t before = com_.snapshot().identityReplies;
         com_.Run_Command_When_Idle(IDENTITY);
         com_.display([](LinkDisplay& d) { d.showCableText("LAN"); });
@@ -84,30 +104,42 @@ void ConnectionProcedure::TRadConnect() {
         const LinkState state = com_.snapshot();
         connected = state.identityReplies > before && state.linkUp && !state.clientBlocked;
     }
-    const LinkState state = com_.snapshot();
-    if (connected) {
-        com_.display([&](LinkDisplay& d) {
-            d.showResultsOutcome(kResultsSuccess);
-            d.showStatusBar(kMessageConnected, std::string(kModeConnected));
-            d.setRadiometerActionsEnabled(true);
-            if (state.model.mainControllerResponding == 0) d.showMessage("Main controller not responding!");
-            if (state.model.positionerPresent == 0) d.showMessage("Positioner not responding!");
-            if (std::fabs(state.model.softwareVersion - kProgramVersion) > 0.001f)
-                d.showMessage("Software Version Mismatch!");
-        });
-    } else {
-        com_.display([](LinkDisplay& d) {
-            d.showResultsOutcome(kResultsFailure);
-            d.showStatusBar(kMessageConnectionFailed, std::string(kModeDisconnected));
-            d.setRadiometerActionsEnabled(false);
-        });
-    }
+    if (!serialRun_) resultsText = connected ? kResultsSuccess : kResultsFailure;
+    if (connected) reportSuccess(resultsText);
+    else reportFailure(resultsText);
     connected_ = connected;
     done_.set();
 }
 
+void ConnectionProcedure::reportSuccess(const std::string& resultsText) {
+    const LinkState state = com_.snapshot();
+    com_.display([&](LinkDisplay& d) {
+        d.showResultsOutcome(resultsText);
+        d.showStatusBar(kMessageConnected, std::string(kModeConnected));
+        d.setRadiometerActionsEnabled(true);
+        if (state.model.mainControllerResponding == 0) d.showMessage("Main controller not responding!");
+        if (state.model.positionerPresent == 0) d.showMessage("Positioner not responding!");
+        if (std::fabs(state.model.softwareVersion - kProgramVersion) > 0.001f)
+            d.showMessage("Software Version Mismatch!");
+    });
+}
+
+void ConnectionProcedure::reportFailure(const std::string& resultsText) {
+    com_.display([&](LinkDisplay& d) {
+        d.showResultsOutcome(resultsText);
+        d.showStatusBar(kMessageConnectionFailed, std::string(kModeDisconnected));
+        d.setRadiometerActionsEnabled(false);
+    });
+}
+
 void ConnectionProcedure::TCollectResults() {
     done_.waitFor(std::chrono::minutes(5));
+    // A scan that found no port to connect to has shown its own results.
+    if (!attempt_) {
+        running_ = false;
+        finished_.set();
+        return;
+    }
     const bool connected = connected_;
     const LinkState state = com_.snapshot();
     const std::string uncalibrated = connected ? uncalibratedModulesMessage(state.model) : std::string();

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include "link/sync_events.h"
 
@@ -16,6 +17,21 @@ inline constexpr const char* kResultsFailure = "Radiometer does not respond! Con
 inline constexpr const char* kMessageConnected = "Message: Radiometer connected";
 inline constexpr const char* kMessageConnectionFailed = "Message: Radiometer connection failed!";
 inline constexpr const char* kConnectionFailureMessage = "Master radiometer does not respond!| |Connection Failure";
+
+// The serial side of the procedure. The serial link builds on this library and hands itself
+// to the procedure; without one the procedure runs over the LAN only.
+class SerialBranch {
+public:
+    virtual ~SerialBranch() = default;
+    // The interface is serial.
+    virtual bool selected() const = 0;
+    // Scans the four ports and, on the serial interface, sets the chosen one up. With
+    // `connect`, true when a cabled port is set up, so that the attempt goes on.
+    virtual bool establish(bool connect) = 0;
+    // Baud-rate programming and identification on the port the scan set up; the results
+    // window's text of the attempt goes to `resultsText`.
+    virtual bool connect(std::string& resultsText) = 0;
+};
 
 // The connection procedure over the LAN: TEstablishCOMs asks for the password status
 // (which shows whether the radiometer PC answers), TRadConnect asks for the identity
@@ -36,18 +52,31 @@ public:
     // running. The caller clears the client-blocked flag where its action does (Connect,
     // the dialog button).
     bool Start();
+    // The interface dialog's scan: TEstablishCOMs alone, without the results window and
+    // without connecting. Returns false while a procedure is running.
+    bool StartScan();
+    void setSerialBranch(SerialBranch* branch) { serial_ = branch; }
     bool running() const { return running_; }
     bool waitUntilFinished(std::chrono::milliseconds timeout);
     // Outcome of the last finished procedure: the radiometer answered the identity.
     bool connected() const { return connected_; }
 
 private:
+    bool begin(bool scanOnly);
     void TEstablishCOMs();
     void TRadConnect();
     void TCollectResults();
+    void reportSuccess(const std::string& resultsText);
+    void reportFailure(const std::string& resultsText);
     void joinAll();
 
     EthernetCom& com_;
+    SerialBranch* serial_ = nullptr;
+    // Fixed for one run at its start: the serial branch runs it, and whether the attempt
+    // goes on after the scan (a port without cable ends the run with the scan's display).
+    bool serialRun_ = false;
+    bool scanOnly_ = false;
+    std::atomic<bool> attempt_{true};
     std::mutex startMutex_;
     std::atomic<bool> running_{false};
     std::atomic<bool> connected_{false};
