@@ -56,4 +56,16 @@ EntryOutcome applyEntryRule(const EntryRule& rule, std::string_view text, int pr
     return {std::string(text), 0, false};
 }
 
+std::vector<std::string> boundingEntryTexts(const EntryRule& rule) {
+    std::vector<std::string> texts;
+    if (rule.kind == EntryKind::Angle) {
+        texts.push_back(cformat(rule.format, rule.low));
+        texts.push_back(cformat(rule.format, rule.high));
+    } else if (rule.kind == EntryKind::Duration) {
+        texts.push_back(cformat(rule.format, kMaxDuration));
+    }
+    if (*rule.replacement) texts.emplace_back(rule.replacement);
+    return texts;
+}
+
 } // namespace kalto

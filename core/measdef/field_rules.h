@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalto {
 
@@ -47,6 +48,11 @@ struct EntryOutcome {
     double value = 0;  // the value taken (for KeepText and Refuse: the leading number)
     bool accepted = false;
 };
+
+// The texts at the bounds of what the rule writes into its field (angles at both ends of
+// their range, the capped duration, the replacement), so that a window can size the field
+// for the widest of them in its font; none for rules whose values have no bound.
+std::vector<std::string> boundingEntryTexts(const EntryRule& rule);
 
 // Applies a rule to a field's text. `previous` is the value a RepetitionFactor field
 // falls back to.

@@ -1,5 +1,6 @@
 #include "gui/measdef/tmeasdef.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +26,7 @@
 #include "gui/app/tokmess.h"
 #include "gui/measdef/drop_targets.h"
 #include "measdef/editor_fields.h"
+#include "measdef/field_rules.h"
 #include "measdef/editor_files.h"
 #include "measdef/mdf_file.h"
 #include "measdef/scan_editing.h"
@@ -30,6 +34,9 @@
 namespace kalto {
 
 namespace {
+
+// The space a line edit keeps on each side of its text besides the style's frame.
+constexpr int kLineEditTextMargin = 2;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 std::string ss(const QString& text) { return text.toStdString(); }
@@ -95,6 +102,17 @@ QLineEdit* TMeasDef::entry(const char* name) {
     case EntryInput::SixDigits: e->setInputMask("99|99|99;_"); break;
     case EntryInput::Filename: e->setMaxLength(static_cast<int>(kMaxMdfTextLength)); break;
     case EntryInput::Shown: e->setReadOnly(true); break;
+    }
+    // Wide enough for every text the field's rule can write into it.
+    int widest = 0;
+    for (const std::string& text : boundingEntryTexts(f.rule))
+        widest = std::max(widest, e->fontMetrics().horizontalAdvance(QString::fromStdString(text)));
+    if (widest > 0) {
+        QStyleOptionFrame frame;
+        frame.initFrom(e);
+        const QSize fits = e->style()->sizeFromContents(QStyle::CT_LineEdit, &frame,
+                                                        QSize(widest + 2 * kLineEditTextMargin, 0), e);
+        e->setMinimumWidth(fits.width());
     }
     if (f.leaving != Leaving::KeepsText) {
         e->installEventFilter(this);

@@ -497,3 +497,24 @@ TEST(ReceiverChannels, CaptionsByFrequencyRange) {
     EXPECT_FALSE(calibrationChannelShown(c, 3));
     EXPECT_EQ(polarisationDifferenceText(c), "H-Pol. - V-Pol.");
 }
+
+// A field is sized for the texts at the bounds of its rule: an azimuth of 360.0 must not
+// lose its first digit in a field sized for "90.0".
+TEST(EditorFieldWidths, BoundingTextsCoverBothEndsOfTheRangeAndTheReplacement) {
+    using Texts = std::vector<std::string>;
+    const struct {
+        const char* control;
+        Texts texts;
+    } cases[] = {
+        {"ScanStartAng2", {"    0.0 DEG", "   360.0 DEG"}},    // azimuth of a general scan
+        {"ScanStartAng", {"   -90.0 DEG", "   90.0 DEG"}},     // elevation
+        {"SKDAzimuth", {"    0.0 DEG", "  360.0 DEG", "  180.0 DEG"}},
+        {"Duration", {" 40000"}},
+        {"Repetitions", {}}, // no bound: nothing to size for
+    };
+    for (const auto& c : cases) {
+        const kalto::EntryField* f = kalto::entryField(c.control);
+        ASSERT_NE(f, nullptr) << c.control;
+        EXPECT_EQ(kalto::boundingEntryTexts(f->rule), c.texts) << c.control;
+    }
+}

@@ -23,6 +23,7 @@
 #include "gui/measdef/install_measdef.h"
 #include "gui/measdef/tmeasdef.h"
 #include "measdef/editor_fields.h"
+#include "measdef/field_rules.h"
 #include "measdef/mdf_codec.h"
 
 using namespace kalto;
@@ -144,6 +145,28 @@ private slots:
         QCOMPARE(control<QPushButton>(d, "StoreMDFBut")->text(), QString("Store Para&meter File (MDF)"));
         QCOMPARE(control<QPushButton>(d, "LoadMDFBut")->text(), QString("Load Parameter F&ile (MDF)"));
         QCOMPARE(control<QGroupBox>(d, "ThresholdGroup")->title(), QString("All Channels"));
+    }
+
+    // Every entry shows the whole of the widest text its rule can write (an azimuth field
+    // showed "80.0 DEG" for 180.0), on every page once the window is laid out.
+    void entriesAreWideEnoughForTheirTexts() {
+        TMeasDef d;
+        d.show();
+        for (auto* pages = d.findChild<QTabWidget*>(); pages && pages->currentIndex() + 1 < pages->count();)
+            pages->setCurrentIndex(pages->currentIndex() + 1);
+        QCoreApplication::processEvents();
+        int checked = 0;
+        for (const EntryField& f : entryFields()) {
+            QLineEdit* field = d.findChild<QLineEdit*>(f.control);
+            if (!field) continue;
+            for (const std::string& text : boundingEntryTexts(f.rule)) {
+                const int needed = field->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+                QVERIFY2(field->width() > needed, qPrintable(QString("%1 too narrow for \"%2\"").arg(f.control).arg(
+                                                      QString::fromStdString(text))));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 10);
     }
 
     void controlsCarryTheirDefaults() {
