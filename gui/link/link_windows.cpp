@@ -12,8 +12,13 @@
 #include "gui/link/status_display_panel.h"
 #include "gui/link/tconnection_results.h"
 #include "gui/link/tserconf.h"
+#include "app/work_dirs.h"
+#include "fileio/files.h"
+#include "link/command_codes.h"
 #include "link/connection_procedure.h"
 #include "link/ethernet_com.h"
+#include "link/serial/com_map.h"
+#include "link/serial/serial_link.h"
 #include "link/status_texts.h"
 
 namespace kalto {
@@ -22,6 +27,8 @@ namespace {
 
 // What the link keeps for the run besides its windows (they belong to the main window).
 struct LinkGuiParts {
+    SystemDayClock serialClock;
+    std::unique_ptr<SerialLink> serial;
     std::unique_ptr<ConnectionProcedure> procedure;
     std::unique_ptr<GuiLinkDisplay> display;
     SystemClockSetter clockSetter;
@@ -39,6 +46,20 @@ LinkGuiParts& parts() {
 void stopLinkThreads(EthernetCom& com) {
     com.detachFrontEnd();
     parts().procedure.reset();
+    parts().serial.reset();
+}
+
+// The serial link works with what the host configuration says at the start of each run.
+SerialLinkSettings serialSettings(const HostConfig& config) {
+    SerialLinkSettings s;
+    s.interfaceSerial = config.interfaceLan == 0;
+    s.comPort = config.serialPort;
+    s.baud = config.baudRate;
+    s.cableMode = config.serialCableMode;
+    s.skipCableCheck = config.skipCableCheck != 0;
+    s.identification = {config.longitude, config.latitude, config.pointingModelEnabled == 1,
+                        {config.pointingAW, config.pointingAN, config.pointingCA, config.pointingIE, config.pointingIA}};
+    return s;
 }
 
 } // namespace
@@ -47,6 +68,9 @@ void installLinkWindows(TForm1& form) {
     EthernetCom& com = ethernetCom();
     LinkGuiParts& p = parts();
     p.procedure = std::make_unique<ConnectionProcedure>(com);
+    p.serial = std::make_unique<SerialLink>(com, p.serialClock);
+    p.serial->setComMap(loadComMap(files(), form.dirs()));
+    p.procedure->setSerialBranch(p.serial.get());
 
     auto* panel = new StatusDisplayPanel(&form);
     form.addMonitorPanel(panel, 0, 0, 1, 2);
@@ -54,20 +78,36 @@ void installLinkWindows(TForm1& form) {
 
     auto startConnection = [&form, &com] {
         if (form.config().interfaceLan) com.Start_LAN_Client();
+        parts().serial->setSettings(serialSettings(form.config()));
         parts().procedure->Start();
     };
     TSerConf::Actions dialogActions;
     dialogActions.saveConfig = [&form] { return form.Save_Config(); };
     dialogActions.connect = startConnection;
     dialogActions.enterDnsName = [&form] { form.enterBox()->show(); };
+    dialogActions.scan = [&form] {
+        parts().serial->setSettings(serialSettings(form.config()));
+        parts().procedure->StartScan();
+    };
+    dialogActions.comMap = [] { return parts().serial->comMap(); };
+    dialogActions.storeComMap = [&form](const ComMap& map) {
+        parts().serial->setComMap(map);
+        saveComMap(files(), form.dirs(), map);
+    };
     auto* dialog = new TSerConf(form.config(), com, dialogActions, &form);
+    p.serial->setViews({[dialog](const std::string& text) { dialog->showScanText(QString::fromStdString(text)); },
+                        [dialog](int32_t port, int32_t baud) { dialog->showPortChoice(port, baud); }});
 
     p.display = std::make_unique<GuiLinkDisplay>(form, com, *panel, *dialog, *results);
     com.setUiBridge(&form.uiBridge());
     com.setDisplay(p.display.get());
     com.setOperatingMode(&form.operatingMode());
     com.setClockSetter(&p.clockSetter);
-    com.setReconnect([] { parts().procedure->Start(); });
+    com.setReconnect([&form] {
+        parts().serial->setSettings(serialSettings(form.config()));
+        parts().procedure->Start();
+    });
+    com.addReplyListener(IDENTITY, [dialog](uint8_t, const Reply&) { dialog->connectionRestored(); });
 
     form.enterBox()->storeDnsName = [&com, dialog](const std::string& name) {
         com.setDnsName(name);

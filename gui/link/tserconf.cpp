@@ -1,6 +1,8 @@
 #include "gui/link/tserconf.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +21,11 @@
 
 namespace kalto {
 
+namespace {
+constexpr int kBaudRates[] = {38400, 57600, 115200};
+constexpr const char* kCableCaptions[] = {"Auto Detect", "6 Line Com.", "2 Line Com."};
+}
+
 TSerConf::TSerConf(HostConfig& config, EthernetCom& com, Actions actions, QWidget* parent)
     : QDialog(parent), config_(config), com_(com), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("TSerConf"));
@@ -32,6 +39,7 @@ TSerConf::TSerConf(HostConfig& config, EthernetCom& com, Actions actions, QWidge
     interfaceLayout->addWidget(serial_);
 
     auto* lanBox = new QGroupBox(tr("TCP / IP"), this);
+    lanBox_ = lanBox;
     auto* grid = new QGridLayout(lanBox);
     grid->addWidget(new QLabel(tr("Radiometer IP:"), lanBox), 0, 0);
     auto* octetRow = new QHBoxLayout;
@@ -93,6 +101,8 @@ TSerConf::TSerConf(HostConfig& config, EthernetCom& com, Actions actions, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(interfaceBox);
     layout->addWidget(lanBox);
+    buildSerialGroup();
+    layout->addWidget(serialBox_);
     layout->addWidget(autoConnect_);
     layout->addWidget(syncClock_);
     layout->addLayout(buttons);
@@ -112,20 +122,106 @@ TSerConf::TSerConf(HostConfig& config, EthernetCom& com, Actions actions, QWidge
     connect(cancelButton, &QPushButton::clicked, this, &TSerConf::CancelClick);
 }
 
+void TSerConf::buildSerialGroup() {
+    serialBox_ = new QGroupBox(tr("Serial"), this);
+    auto* grid = new QGridLayout(serialBox_);
+    // The ports and the cable modes are two choices in one box.
+    comGroup_ = new QButtonGroup(serialBox_);
+    auto* cableGroup = new QButtonGroup(serialBox_);
+    for (size_t i = 0; i < comPorts_.size(); ++i) {
+        const int port = static_cast<int>(i) + 1;
+        comPorts_[i] = new QRadioButton(QStringLiteral("COM%1").arg(port), serialBox_);
+        comGroup_->addButton(comPorts_[i]);
+        devices_[i] = new QLineEdit(serialBox_);
+        devices_[i]->setObjectName(QStringLiteral("Device%1").arg(port));
+        devices_[i]->setMinimumWidth(220);
+        grid->addWidget(comPorts_[i], static_cast<int>(i), 0);
+        grid->addWidget(devices_[i], static_cast<int>(i), 1);
+        connect(comPorts_[i], &QRadioButton::clicked, this, [this, port] { config_.serialPort = port; });
+    }
+    baud_ = new QComboBox(serialBox_);
+    for (int rate : kBaudRates) baud_->addItem(QString::number(rate));
+    grid->addWidget(new QLabel(tr("Baud rate:"), serialBox_), 0, 2);
+    grid->addWidget(baud_, 0, 3);
+    connect(baud_, &QComboBox::activated, this, [this] { config_.baudRate = baud_->currentText().toInt(); });
+    for (size_t mode = 0; mode < cables_.size(); ++mode) {
+        cables_[mode] = new QRadioButton(QString::fromLatin1(kCableCaptions[mode]), serialBox_);
+        cableGroup->addButton(cables_[mode]);
+        grid->addWidget(cables_[mode], static_cast<int>(mode) + 1, 3);
+        connect(cables_[mode], &QRadioButton::clicked, this,
+                [this, mode] { config_.serialCableMode = static_cast<int32_t>(mode); });
+    }
+    skipCheck_ = new QCheckBox(QStringLiteral("Skip Cable Check"), serialBox_);
+    grid->addWidget(skipCheck_, 4, 0, 1, 2);
+    connect(skipCheck_, &QCheckBox::clicked, this, [this] { config_.skipCableCheck = skipCheck_->isChecked() ? 1 : 0; });
+    scanPorts_ = new QPushButton(QStringLiteral("&Scan COM Ports"), serialBox_);
+    grid->addWidget(scanPorts_, 4, 3);
+    connect(scanPorts_, &QPushButton::clicked, this, &TSerConf::ScanClick);
+}
+
+void TSerConf::showInterface(bool lan) {
+    lan_->setChecked(lan);
+    serial_->setChecked(!lan);
+    lanBox_->setVisible(lan);
+    serialBox_->setVisible(!lan);
+    test_->setEnabled(lan);
+}
+
+void TSerConf::showSerialSettings() {
+    checkPort(config_.serialPort);
+    for (size_t i = 0; i < devices_.size(); ++i) devices_[i]->setText(QString::fromStdString(held_.map.devices[i]));
+    baud_->setCurrentText(QString::number(config_.baudRate));
+    for (size_t mode = 0; mode < cables_.size(); ++mode)
+        cables_[mode]->setChecked(config_.serialCableMode == static_cast<int32_t>(mode));
+    skipCheck_->setChecked(config_.skipCableCheck != 0);
+}
+
+void TSerConf::checkPort(int32_t port) {
+    // With no port chosen no button is checked, which an exclusive group does not allow.
+    comGroup_->setExclusive(false);
+    for (size_t i = 0; i < comPorts_.size(); ++i) comPorts_[i]->setChecked(port == static_cast<int32_t>(i) + 1);
+    comGroup_->setExclusive(true);
+}
+
+void TSerConf::applyDevices() {
+    if (!actions_.storeComMap) return;
+    ComMap map;
+    for (size_t i = 0; i < devices_.size(); ++i) {
+        const std::string device = devices_[i]->text().trimmed().toStdString();
+        map.devices[i] = device.empty() ? ComMap{}.devices[i] : device;
+    }
+    actions_.storeComMap(map);
+}
+
+void TSerConf::showPortChoice(int32_t port, int32_t baud) {
+    config_.serialPort = port;
+    checkPort(port);
+    // A two-line cable runs at 115200 whatever rate is configured; the list shows it.
+    baud_->setCurrentText(QString::number(baud));
+}
+
+void TSerConf::connectionRestored() { scan_->clear(); }
+
+void TSerConf::ScanClick() {
+    setAutoConnect(false);
+    applyDevices();
+    if (actions_.scan) actions_.scan();
+}
+
 void TSerConf::FormShow() {
     held_.config = config_;
     held_.port = com_.radiometerPort();
     held_.useDns = com_.useDns();
     held_.dnsName = com_.dnsName();
-    lan_->setChecked(config_.interfaceLan != 0);
-    serial_->setChecked(config_.interfaceLan == 0);
+    held_.map = actions_.comMap ? actions_.comMap() : ComMap{};
+    showInterface(config_.interfaceLan != 0);
+    showSerialSettings();
     showAddress(config_.radiometerIp, held_.port);
     autoConnect_->setChecked(config_.autoConnect != 0);
     syncClock_->setChecked(config_.syncToGpsClock != 0);
     useDns_->setChecked(held_.useDns);
     dnsName_->setEnabled(held_.useDns);
     dnsText_->setText(QString::fromStdString(cp1252ToUtf8(held_.dnsName)));
-    test_->setEnabled(config_.interfaceLan != 0);
 }
 
 void TSerConf::showAddress(uint32_t address, uint16_t port) {
@@ -162,13 +258,14 @@ bool TSerConf::applyAddress() {
 
 void TSerConf::LANClick() {
     config_.interfaceLan = 1;
-    test_->setEnabled(true);
+    showInterface(true);
     com_.Start_LAN_Client();
 }
 
 void TSerConf::SerialClick() {
     config_.interfaceLan = 0;
-    test_->setEnabled(false);
+    showInterface(false);
+    com_.Stop_LAN_Client();
 }
 
 void TSerConf::AutoConnectClick() { config_.autoConnect = autoConnect_->isChecked() ? 1 : 0; }
@@ -226,6 +323,7 @@ void TSerConf::QuitRepetitionClick() {
 
 void TSerConf::ConnectClick() {
     applyAddress();
+    applyDevices();
     close();
     if (actions_.saveConfig) actions_.saveConfig();
     com_.Clear_Client_Blocked();
@@ -234,19 +332,28 @@ void TSerConf::ConnectClick() {
 
 void TSerConf::ApplyClick() {
     applyAddress();
+    applyDevices();
     if (actions_.saveConfig) actions_.saveConfig();
 }
 
 void TSerConf::CancelClick() {
     // Only the fields this dialog edits: other windows may have changed the rest meanwhile.
+    const bool backToLan = held_.config.interfaceLan != 0 && config_.interfaceLan == 0;
     config_.interfaceLan = held_.config.interfaceLan;
     config_.autoConnect = held_.config.autoConnect;
     config_.syncToGpsClock = held_.config.syncToGpsClock;
     config_.radiometerIp = held_.config.radiometerIp;
+    config_.serialPort = held_.config.serialPort;
+    config_.baudRate = held_.config.baudRate;
+    config_.serialCableMode = held_.config.serialCableMode;
+    config_.skipCableCheck = held_.config.skipCableCheck;
     com_.setRadiometerAddress(held_.config.radiometerIp, held_.port);
     com_.setUseDns(held_.useDns);
     com_.setDnsName(held_.dnsName);
     com_.setSyncToGpsClock(held_.config.syncToGpsClock != 0);
+    if (actions_.storeComMap && actions_.comMap && actions_.comMap().devices != held_.map.devices)
+        actions_.storeComMap(held_.map);
+    if (backToLan) com_.Start_LAN_Client();
     close();
 }
 

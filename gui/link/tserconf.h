@@ -5,8 +5,12 @@
 #include <string>
 
 #include "app/host_config.h"
+#include "link/serial/com_map.h"
 
+class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,10 +20,13 @@ namespace kalto {
 
 class EthernetCom;
 
-// "Define Serial / TCP-IP Interfaces", LAN side: the interface choice, the radiometer's
-// address and port, automatic connection, clock synchronisation, the LAN test, DNS use
-// and the retry stop. Check boxes and radio buttons write their setting at once;
-// "Cancel" restores what the dialog held when it was opened.
+// "Define Serial / TCP-IP Interfaces": the interface choice; on the LAN side the
+// radiometer's address and port, the LAN test, DNS use and the retry stop; on the serial
+// side the COM port with the device behind each, the baud rate, the cable mode, the cable
+// check and the port scan; automatic connection and clock synchronisation. Check boxes and
+// radio buttons write their setting at once; the typed address and devices take effect
+// with "Apply", "Connect" (and the tests and scans that use them); "Cancel" restores what
+// the dialog held when it was opened.
 class TSerConf : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +34,9 @@ public:
         std::function<bool()> saveConfig;           // Files::Save_Config
         std::function<void()> connect;              // the connection procedure
         std::function<void()> enterDnsName;         // the "Enter Radiometer's DNS Name" box
+        std::function<void()> scan;                 // the port scan without connecting
+        std::function<ComMap()> comMap;             // the devices behind the COM ports
+        std::function<void(const ComMap&)> storeComMap; // takes and keeps edited devices
     };
 
     TSerConf(HostConfig& config, EthernetCom& com, Actions actions, QWidget* parent = nullptr);
@@ -38,6 +48,10 @@ public:
     void enableQuitRepetition();
     void refreshAddress();
     void setAutoConnect(bool on);
+    // A scan chose this port (kNoPort: none) and set it up at this rate.
+    void showPortChoice(int32_t port, int32_t baud);
+    // The radiometer answered again: an error of an earlier attempt no longer stands.
+    void connectionRestored();
 
     // Controls (for the main window's wiring and the tests).
     QRadioButton* lanButton() const { return lan_; }
@@ -51,6 +65,14 @@ public:
     QPushButton* testButton() const { return test_; }
     QPushButton* quitRepetitionButton() const { return quitRepetition_; }
     QLabel* scanField() const { return scan_; }
+    QGroupBox* lanGroup() const { return lanBox_; }
+    QGroupBox* serialGroup() const { return serialBox_; }
+    QRadioButton* comButton(int port) const { return comPorts_[static_cast<size_t>(port - 1)]; }
+    QLineEdit* deviceEdit(int port) const { return devices_[static_cast<size_t>(port - 1)]; }
+    QComboBox* baudList() const { return baud_; }
+    QRadioButton* cableButton(int mode) const { return cables_[static_cast<size_t>(mode)]; }
+    QCheckBox* skipCableCheckBox() const { return skipCheck_; }
+    QPushButton* scanButton() const { return scanPorts_; }
 
     void LANClick();
     void SerialClick();
@@ -62,6 +84,7 @@ public:
     void ConnectClick();
     void ApplyClick();
     void CancelClick();
+    void ScanClick();
 
 private:
     struct Held {
@@ -69,6 +92,7 @@ private:
         uint16_t port = 7777;
         bool useDns = false;
         std::string dnsName;
+        ComMap map;
     };
     // Takes the address and port fields into the settings; false when they do not parse.
     bool applyAddress();
@@ -76,12 +100,20 @@ private:
     // The LAN test goes on with the first resolved address, or ends when there is none.
     void testResolvedAddress();
     void startLanTest();
+    void buildSerialGroup();
+    void showInterface(bool lan);
+    void showSerialSettings();
+    // Takes the device fields into the COM map.
+    void applyDevices();
+    void checkPort(int32_t port);
 
     HostConfig& config_;
     EthernetCom& com_;
     Actions actions_;
     Held held_;
 
+    QGroupBox* lanBox_;
+    QGroupBox* serialBox_;
     QRadioButton* lan_;
     QRadioButton* serial_;
     std::array<QLineEdit*, 4> octets_{};
@@ -94,6 +126,13 @@ private:
     QPushButton* test_;
     QLabel* scan_;
     QPushButton* quitRepetition_;
+    std::array<QRadioButton*, kComPorts> comPorts_{};
+    QButtonGroup* comGroup_;
+    std::array<QLineEdit*, kComPorts> devices_{};
+    QComboBox* baud_;
+    std::array<QRadioButton*, 3> cables_{};
+    QCheckBox* skipCheck_;
+    QPushButton* scanPorts_;
 };
 
 } // namespace kalto

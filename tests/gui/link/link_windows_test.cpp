@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,19 +199,122 @@ private slots:
 
     void applyTakesTheAddressFields() {
         int saves = 0;
-        TSerConf dialog(form_->config(), *com_, {[&] { ++saves; return true; }, nullptr, nullptr}, form_.get());
+        TSerConf::Actions actions;
+        actions.saveConfig = [&] {
+            ++saves;
+            return true;
+        };
+        TSerConf dialog(form_->config(), *com_, actions, form_.get());
         form_->config().interfaceLan = 1;
+        com_->setRadiometerAddress(0x0100A8C0, 7777);
         dialog.FormShow();
-        dialog.octet(0)->setText(QStringLiteral("10"));
-        dialog.octet(1)->setText(QStringLiteral("0"));
-        dialog.octet(2)->setText(QStringLiteral("0"));
-        dialog.octet(3)->setText(QStringLiteral("5"));
-        dialog.portEdit()->setText(QStringLiteral("8000"));
+        for (int i = 0; i < 4; ++i) {
+            dialog.octet(i)->selectAll();
+            QTest::keyClicks(dialog.octet(i), i == 0 ? QStringLiteral("10") : i == 3 ? QStringLiteral("5") : QStringLiteral("0"));
+        }
+        dialog.portEdit()->selectAll();
+        QTest::keyClicks(dialog.portEdit(), QStringLiteral("8000"));
+        // Typing alone leaves the live link where it was.
+        QCOMPARE(com_->radiometerAddress(), 0x0100A8C0u);
+        QCOMPARE(int(com_->radiometerPort()), 7777);
+        QCOMPARE(saves, 0);
         dialog.ApplyClick();
         QCOMPARE(saves, 1);
         QCOMPARE(form_->config().radiometerIp, 0x0500000Au);
         QCOMPARE(com_->radiometerAddress(), 0x0500000Au);
         QCOMPARE(int(com_->radiometerPort()), 8000);
+    }
+
+    void serialSideEditsAndCancelRestores() {
+        ComMap stored;
+        int stores = 0;
+        TSerConf::Actions actions;
+        actions.comMap = [&] { return stored; };
+        actions.storeComMap = [&](const ComMap& map) {
+            stored = map;
+            ++stores;
+        };
+        int scans = 0;
+        actions.scan = [&] { ++scans; };
+        TSerConf dialog(form_->config(), *com_, actions, form_.get());
+        HostConfig& config = form_->config();
+        config.interfaceLan = 1;
+        config.serialPort = 2;
+        config.baudRate = 57600;
+        config.serialCableMode = 1;
+        config.skipCableCheck = 0;
+        config.autoConnect = 1;
+        dialog.FormShow();
+        dialog.show();
+        QVERIFY(dialog.lanGroup()->isVisible());
+        QVERIFY(!dialog.serialGroup()->isVisible());
+        dialog.serialButton()->click();
+        QCOMPARE(int(config.interfaceLan), 0);
+        QVERIFY(!dialog.lanGroup()->isVisible());
+        QVERIFY(dialog.serialGroup()->isVisible());
+        QVERIFY(dialog.comButton(2)->isChecked());
+        QCOMPARE(dialog.deviceEdit(2)->text(), QStringLiteral("/dev/ttyS1"));
+        QCOMPARE(dialog.baudList()->currentText(), QStringLiteral("57600"));
+        QVERIFY(dialog.cableButton(1)->isChecked());
+        QVERIFY(!dialog.skipCableCheckBox()->isChecked());
+
+        dialog.comButton(3)->click();
+        dialog.baudList()->setCurrentIndex(0);
+        emit dialog.baudList()->activated(0);
+        dialog.cableButton(2)->click();
+        dialog.skipCableCheckBox()->click();
+        dialog.deviceEdit(3)->selectAll();
+        QTest::keyClicks(dialog.deviceEdit(3), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(stores, 0);
+        QCOMPARE(config.serialPort, 3);
+        QCOMPARE(config.baudRate, 38400);
+        QCOMPARE(config.serialCableMode, 2);
+        QCOMPARE(int(config.skipCableCheck), 1);
+
+        // The scan runs without connecting, on the devices as typed.
+        dialog.scanButton()->click();
+        QCOMPARE(scans, 1);
+        QCOMPARE(config.autoConnect, 0);
+        QVERIFY(!dialog.autoConnectBox()->isChecked());
+        QCOMPARE(stored.devices[2], std::string("/dev/ttyUSB0"));
+        dialog.showPortChoice(3, 115200);
+        QCOMPARE(dialog.baudList()->currentText(), QStringLiteral("115200"));
+
+        dialog.CancelClick();
+        QCOMPARE(int(config.interfaceLan), 1);
+        QCOMPARE(config.serialPort, 2);
+        QCOMPARE(config.baudRate, 57600);
+        QCOMPARE(config.serialCableMode, 1);
+        QCOMPARE(int(config.skipCableCheck), 0);
+        QCOMPARE(config.autoConnect, 1);
+        QCOMPARE(stored.devices[2], std::string("/dev/ttyS2"));
+    }
+
+    void applyKeepsTheDevicesAndAScanShowsItsChoice() {
+        ComMap stored;
+        TSerConf::Actions actions;
+        actions.comMap = [&] { return stored; };
+        actions.storeComMap = [&](const ComMap& map) { stored = map; };
+        TSerConf dialog(form_->config(), *com_, actions, form_.get());
+        form_->config().interfaceLan = 0;
+        form_->config().serialPort = -1; // none chosen
+        dialog.FormShow();
+        for (int port = 1; port <= 4; ++port) QVERIFY(!dialog.comButton(port)->isChecked());
+        dialog.deviceEdit(1)->setText(QStringLiteral("sim:/tmp/kalto-null-modem"));
+        dialog.deviceEdit(4)->clear(); // an empty field keeps the port's default
+        dialog.ApplyClick();
+        QCOMPARE(stored.devices[0], std::string("sim:/tmp/kalto-null-modem"));
+        QCOMPARE(stored.devices[3], std::string("/dev/ttyS3"));
+        dialog.showPortChoice(1, 38400);
+        QVERIFY(dialog.comButton(1)->isChecked());
+        QCOMPARE(form_->config().serialPort, 1);
+        QCOMPARE(dialog.baudList()->currentText(), QStringLiteral("38400"));
+    }
+
+    void aRestoredConnectionDropsTheOldError() {
+        dialog_->showScanText(QStringLiteral("The attempt to connect was forcefully rejected!"));
+        dialog_->connectionRestored();
+        QVERIFY(dialog_->scanField()->text().isEmpty());
     }
 
     void quitRepetitionStopsTheRetryCycle() {
