@@ -1,4 +1,5 @@
 #include "link/serial/serial_link.h"
+#include "link/command_codes.h"
 #include "link/ethernet_com.h"
 #include "link/serial/com_device.h"
 #include "link/serial/scan_display.h"
@@ -138,7 +139,20 @@ bool SerialLink::connect(std::string& resultsText) {
         d.showCableText(cable);
     });
     serialConnected_ = true;
+    if (identity->queueAngleRequest) queueAngleRequest();
     return true;
+}
+
+void SerialLink::process(const TCommand::Entry& entry) {
+    if (entry[0] != TCommand::kAngleRequest) return;
+    if (com_.linkUp()) {
+        com_.Queue_Command(GET_EL_AZ);
+    } else if (serialConnected_) {
+        const StatusBlock status = com_.snapshot().status;
+        com_.display([&](LinkDisplay&) {
+            if (views_.angles) views_.angles(status.elevation, status.azimuth);
+        });
+    }
 }
 
 } // namespace kalto

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "link/serial/port_scan.h"
 #include "link/serial/port_setup.h"
 #include "link/serial/serial_port.h"
+#include "link/serial/tcommand.h"
 
 namespace kalto {
 
@@ -27,12 +29,15 @@ struct SerialLinkSettings {
     IdentificationSettings identification;
 };
 
-// Where the serial link's own texts go besides the link's display steps; both run on the
+// Where the serial link's own texts go besides the link's display steps; all run on the
 // user-interface thread. `scanText` is the interface dialog's scan field; `portChosen`
-// tells the port a scan chose (kNoPort: none) and the rate of its set-up.
+// tells the port a scan chose (kNoPort: none) and the rate of its set-up; `angles` gets
+// the elevation and azimuth the program holds when an angle request is served without
+// the LAN.
 struct SerialViews {
     std::function<void(const std::string&)> scanText;
     std::function<void(int32_t port, int32_t baud)> portChosen;
+    std::function<void(float elevation, float azimuth)> angles;
 };
 
 inline constexpr const char* kScanningAction = "Scanning COM ports for radiometer";
@@ -60,10 +65,15 @@ public:
     // The last identification sequence succeeded (cleared when a scan starts).
     bool serialConnected() const { return serialConnected_; }
     ScanResult lastScan() const;
+    // The angle request of TCommand: GET_EL_AZ while the LAN link is up, else the held
+    // angles to the views while the serial link is connected.
+    bool queueAngleRequest() { return commands_.Queue_Command(TCommand::kAngleRequest); }
+    bool waitUntilCommandsDone(std::chrono::milliseconds timeout) { return commands_.waitUntilIdle(timeout); }
 
 private:
     std::unique_ptr<SerialPort> openPort(int32_t port) const;
     void showScanText(const std::string& text);
+    void process(const TCommand::Entry& entry);
 
     EthernetCom& com_;
     DayClock& clock_;
@@ -80,6 +90,8 @@ private:
     PortSetUp setUp_;
     std::mutex portLock_;
     std::atomic<bool> serialConnected_{false};
+    // Last, so that its thread ends before the rest goes.
+    TCommand commands_{[this](const TCommand::Entry& entry) { process(entry); }};
 };
 
 } // namespace kalto

@@ -58,8 +58,10 @@ private slots:
         settings.skipCableCheck = true; // a pseudo-terminal has no modem lines
         settings.baud = 38400;
         serial.setSettings(settings);
+        int angleRefreshes = 0;
         serial.setViews({[dialog](const std::string& text) { dialog->showScanText(QString::fromStdString(text)); },
-                         [dialog](int32_t port, int32_t baud) { dialog->showPortChoice(port, baud); }});
+                         [dialog](int32_t port, int32_t baud) { dialog->showPortChoice(port, baud); },
+                         [&angleRefreshes](float, float) { ++angleRefreshes; }});
         ConnectionProcedure procedure(com);
         procedure.setSerialBranch(&serial);
 
@@ -82,6 +84,8 @@ private slots:
         QCOMPARE(panel->field("Positioner")->text(), QStringLiteral("responding"));
         QVERIFY(panel->field("RadClock")->text().startsWith(QStringLiteral("05:06")));
         QVERIFY(!messages.contains(QString::fromLatin1(kConnectionFailureMessage)));
+        // The positioner answered: the angle request was served from the held angles.
+        QTRY_COMPARE(angleRefreshes, 1);
         ModalAnswers::message = nullptr;
         com.detachFrontEnd();
     }

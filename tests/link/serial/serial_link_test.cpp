@@ -31,7 +31,8 @@ struct SerialHost {
         s.interfaceSerial = true;
         link.setSettings(s);
         link.setViews({[this](const std::string& text) { scanTexts.push_back(text); },
-                       [this](int32_t port, int32_t baud) { chosen = {port, baud}; }});
+                       [this](int32_t port, int32_t baud) { chosen = {port, baud}; },
+                       nullptr});
         procedure.setSerialBranch(&link);
     }
     PortOpener opener() {
@@ -135,6 +136,18 @@ TEST(SerialConnectionProcedure, ScanOnlySetsThePortUpWithoutConnecting) {
     EXPECT_TRUE(host.display.outcomes().empty());
     EXPECT_EQ(host.display.resultsClosed(), 0);
     EXPECT_EQ(host.scanTexts.back(), "COMs OK!");
+}
+
+TEST(SerialConnectionProcedure, AngleRequestBecomesGetElAzOnlyWhileTheLanIsUp) {
+    SerialHost host("----", {});
+    host.link.setViews({{}, {}, [](float, float) { ADD_FAILURE() << "no serial connection to show angles of"; }});
+    ASSERT_TRUE(host.link.queueAngleRequest());
+    ASSERT_TRUE(host.link.waitUntilCommandsDone(std::chrono::seconds(10)));
+    EXPECT_EQ(host.com.pendingCommands(), 0u);
+    host.com.setLinkUp(true);
+    ASSERT_TRUE(host.link.queueAngleRequest());
+    ASSERT_TRUE(host.link.waitUntilCommandsDone(std::chrono::seconds(10)));
+    EXPECT_EQ(host.com.pendingCommands(), 1u);
 }
 
 } // namespace
