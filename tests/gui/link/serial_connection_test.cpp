@@ -1,5 +1,5 @@
 // The main window's link parts connecting over a serial cable: kalto-sim plays the
-// radiometer on a pseudo-terminal (two lines, no handshake lines needed).
+// radiometer on a pseudo-terminal (two lines) and on its virtual null-modem (six lines).
 #include <QComboBox>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -24,11 +24,40 @@ class SerialConnectionTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void twoLineCableShowsTheChannelModelAsOverTheLan() {
-        sim::e2e::SimProcess sim({"--port", "0", "--serial-pty", "--start-time", "2026-03-04T05:06:07"});
-        const std::string& first = sim.firstLine();
-        QVERIFY2(first.rfind("serial ", 0) == 0, first.c_str());
-        const std::string path = first.substr(7, first.find('\n') - 7);
+    void connectsAndShowsTheChannelModelAsOverTheLan_data() {
+        QTest::addColumn<bool>("sixLine");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("cable");
+        QTest::addColumn<QString>("baud");
+        // Two lines on a pseudo-terminal: no modem lines, so the cable check is skipped and
+        // the cable forced; the rate becomes 115200 whatever is configured.
+        QTest::newRow("two lines") << false << QStringLiteral("Connection successfully established.")
+                                   << QStringLiteral("Cable: 2 Lines") << QStringLiteral("115200");
+        // Six lines on the virtual null-modem: cable check and detection as on a real port.
+        QTest::newRow("six lines") << true << QStringLiteral("Connection successfully established. Baudrate adjusted.")
+                                   << QStringLiteral("Cable: 6 Lines") << QStringLiteral("57600");
+    }
+
+    void connectsAndShowsTheChannelModelAsOverTheLan() {
+        QFETCH(bool, sixLine);
+        QFETCH(QString, outcome);
+        QFETCH(QString, cable);
+        QFETCH(QString, baud);
+        QTemporaryDir socketDir;
+        const std::string socket = socketDir.path().toStdString() + "/null-modem.sock";
+        std::vector<std::string> args{"--port", "0", "--receivers", "3", "--start-time", "2026-03-04T05:06:07"};
+        if (sixLine) {
+            args.insert(args.end(), {"--serial-null-modem", socket});
+        } else {
+            args.push_back("--serial-pty");
+        }
+        sim::e2e::SimProcess sim(args);
+        std::string device = "sim:" + socket;
+        if (!sixLine) {
+            const std::string& first = sim.firstLine();
+            QVERIFY2(first.rfind("serial ", 0) == 0, first.c_str());
+            device = first.substr(7, first.find('\n') - 7);
+        }
 
         QTemporaryDir dir, lockDir;
         TForm1::Options o;
@@ -49,37 +78,34 @@ private slots:
 
         // Only COM1 is there on this host, and it leads to the simulator.
         SystemDayClock clock;
-        SerialLink serial(com, clock, [path](int32_t port) -> std::unique_ptr<SerialPort> {
-            return port == 1 ? openComDevice(path) : nullptr;
+        SerialLink serial(com, clock, [device](int32_t port) -> std::unique_ptr<SerialPort> {
+            return port == 1 ? openComDevice(device) : nullptr;
         });
         SerialLinkSettings settings;
         settings.interfaceSerial = true;
-        settings.cableMode = kCableTwoLine;
-        settings.skipCableCheck = true; // a pseudo-terminal has no modem lines
-        settings.baud = 38400;
+        settings.cableMode = sixLine ? kCableAuto : kCableTwoLine;
+        settings.skipCableCheck = !sixLine;
+        settings.baud = 57600;
         serial.setSettings(settings);
         int angleRefreshes = 0;
         serial.setViews({[dialog](const std::string& text) { dialog->showScanText(QString::fromStdString(text)); },
-                         [dialog](int32_t port, int32_t baud) { dialog->showPortChoice(port, baud); },
+                         [dialog](int32_t port, int32_t rate) { dialog->showPortChoice(port, rate); },
                          [&angleRefreshes](float, float) { ++angleRefreshes; }});
         ConnectionProcedure procedure(com);
         procedure.setSerialBranch(&serial);
 
         QVERIFY(procedure.Start());
         QTRY_VERIFY_WITH_TIMEOUT(!procedure.running(), 60000);
-        QVERIFY(procedure.connected());
+        QVERIFY2(procedure.connected(), sim.stderrText().c_str());
         QVERIFY(serial.serialConnected());
-        QCOMPARE(results->outcome(), QStringLiteral("Connection successfully established."));
+        QCOMPARE(results->outcome(), outcome);
         QCOMPARE(dialog->scanField()->text(), QStringLiteral("COMs OK!"));
         QCOMPARE(form.config().serialPort, 1);
-        QCOMPARE(dialog->baudList()->currentText(), QStringLiteral("115200"));
-        QCOMPARE(form.statusField(StatusField::Com), QStringLiteral("Cable: 2 Lines"));
+        QCOMPARE(dialog->baudList()->currentText(), baud);
+        QCOMPARE(form.statusField(StatusField::Com), cable);
         QCOMPARE(form.statusField(StatusField::Message), QStringLiteral("Message: Radiometer connected"));
-        // The simulated instrument: its receivers, its main controller and positioner up.
-        const LinkState state = com.snapshot();
-        QVERIFY(state.model.receivers > 0);
-        for (int i = 0; i < StatusDisplayPanel::kShownReceivers; ++i)
-            QCOMPARE(panel->receiverShown(i), i < state.model.receivers);
+        // The simulated instrument: three receivers, its main controller and positioner up.
+        for (int i = 0; i < StatusDisplayPanel::kShownReceivers; ++i) QCOMPARE(panel->receiverShown(i), i < 3);
         QCOMPARE(panel->field("MainController")->text(), QStringLiteral("responding"));
         QCOMPARE(panel->field("Positioner")->text(), QStringLiteral("responding"));
         QVERIFY(panel->field("RadClock")->text().startsWith(QStringLiteral("05:06")));
