@@ -3,7 +3,6 @@
 // files through the measurement session. kalto-tool record: the same without sending, for
 // a measurement already running (this host restarted, or another one started it).
 // kalto-tool example-batch: the example definitions.
-#include <signal.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "command.h"
 #include "operator_text.h"
 #include "radiometer_target.h"
+#include "stop_signals.h"
 #include "common/cp1252.h"
 #include "common/operator_message.h"
 #include "datafiles/dir_listing.h"
@@ -42,18 +42,6 @@ constexpr const char* kExampleUsage = "example-batch [DIR]   (example MDFs and E
 
 // The RepeatLAN timer's period: a failed exchange is tried again after it.
 constexpr auto kRepeatAfter = std::chrono::seconds(5);
-
-std::atomic<bool> stopRequested{false};
-
-void requestStop(int) { stopRequested = true; }
-
-void catchStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 void printLine(const std::string& text) { printMessage(text, stdout); }
 
@@ -148,7 +136,7 @@ StorageSettings storageSettings(const WorkDirs& dirs, const HostConfig& config) 
 void poll(EthernetCom& com, MeasurementSession& session, ToolDisplay& display, const SessionPrinter& printer,
           bool untilFinished) {
     auto nextPoll = std::chrono::steady_clock::now();
-    while (!stopRequested && !printer.failed() && !(untilFinished && printer.finished())) {
+    while (!stopRequested() && !printer.failed() && !(untilFinished && printer.finished())) {
         if (display.retryDue()) com.Queue_Retry_Command();
         const auto now = std::chrono::steady_clock::now();
         if (now >= nextPoll) nextPoll = now + std::chrono::milliseconds(session.pollTick().value_or(500));
@@ -219,11 +207,11 @@ int runMeasurementRoad(const CommandContext& context, const char* command, const
     procedure.Start();
     // A signal during the connection ends the tool without sending anything.
     const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!procedure.waitUntilFinished(std::chrono::milliseconds(100)) && !stopRequested &&
+    while (!procedure.waitUntilFinished(std::chrono::milliseconds(100)) && !stopRequested() &&
            std::chrono::steady_clock::now() < giveUpAt) {
     }
     int status = 0;
-    if (stopRequested) {
+    if (stopRequested()) {
         status = 1;
     } else if (!procedure.connected()) {
         std::fprintf(stderr, "kalto-tool %s: the radiometer does not answer\n", command);

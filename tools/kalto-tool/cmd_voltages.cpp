@@ -1,7 +1,6 @@
 // kalto-tool voltages: records detector voltages without the window, with the channel
 // voltage monitor's poll and averaging, and writes them as a detector voltage file. A
 // signal ends the recording early; what was recorded is written all the same.
-#include <signal.h>
 #include <unistd.h>
 #include <atomic>
 #include <chrono>
@@ -22,6 +21,7 @@
 #include "positioner/voltages/voltage_monitor.h"
 #include "positioner/voltages/voltage_recording.h"
 #include "radiometer_target.h"
+#include "stop_signals.h"
 
 namespace kalto::tool {
 
@@ -29,18 +29,6 @@ namespace {
 
 constexpr const char* kUsage = "voltages --radiometer HOST[:PORT] --seconds S [--integration 1|2|5|10|20|30|60] "
                                "[--rate 1..10] [--password TEXT] --out FILE.VLT";
-
-std::atomic<bool> stopRequested{false};
-
-void requestStop(int) { stopRequested = true; }
-
-void catchStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 class ToolDisplay final : public LinkDisplay {
 public:
@@ -105,18 +93,18 @@ int runVoltages(const CommandContext& context) {
     ConnectionProcedure procedure(com);
     procedure.Start();
     const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!procedure.waitUntilFinished(std::chrono::milliseconds(100)) && !stopRequested &&
+    while (!procedure.waitUntilFinished(std::chrono::milliseconds(100)) && !stopRequested() &&
            std::chrono::steady_clock::now() < giveUpAt) {
     }
-    if (stopRequested || !procedure.connected()) {
+    if (stopRequested() || !procedure.connected()) {
         com.Stop_LAN_Client();
-        if (!stopRequested) std::fprintf(stderr, "kalto-tool voltages: the radiometer does not answer\n");
+        if (!stopRequested()) std::fprintf(stderr, "kalto-tool voltages: the radiometer does not answer\n");
         return 1;
     }
 
     VoltageMonitor monitor;
     VoltageRecording recording(com, monitor);
-    recording.run(options.plan, stopRequested, showProgress);
+    recording.run(options.plan, stopFlag(), showProgress);
     const LinkState state = com.snapshot();
     com.Stop_LAN_Client();
     if (::isatty(STDERR_FILENO)) std::fputc('\n', stderr);
