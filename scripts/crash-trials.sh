@@ -36,35 +36,8 @@ while [ $# -gt 1 ]; do
 done
 trials=${1:?usage: crash-trials.sh [--kill host|sim] [--build DIR] [--keep] N}
 case $kill_side in host|sim) ;; *) echo "crash-trials: --kill host or sim" >&2; exit 2 ;; esac
-[ -x "$build/tools/kalto-tool/kalto-tool" ] && [ -x "$build/sim/kalto-sim" ] ||
-  { echo "crash-trials: build kalto-tool and kalto-sim in $build first" >&2; exit 2; }
-
-root=$(mktemp -d /tmp/kalto-crash.XXXXXX)
-cleanup() {
-  jobs -p | xargs -r kill -9 2>/dev/null || true
-  if [ "$keep" = 0 ]; then rm -rf "$root"; else echo "trials kept in $root"; fi
-}
-trap cleanup EXIT
-# Copies of the programs: a rebuild during the trials must not pull them away.
-mkdir -p "$root/bin"
-cp "$build/tools/kalto-tool/kalto-tool" "$build/sim/kalto-sim" "$root/bin/"
-tool=$root/bin/kalto-tool
-sim=$root/bin/kalto-sim
-
-# Every sample of the consistent data files below the given directories, as "KIND TIME",
-# and the names of the files that are not consistent.
-list_samples() {
-  local out=$1 bad=$2; shift 2
-  : >"$out"; : >"$bad"
-  while IFS= read -r -d '' f; do
-    if "$tool" --workdir "$work" info "$f" >/dev/null 2>&1; then
-      "$tool" --workdir "$work" samples "$f" | awk -F'\t' '{print $2, $3}' >>"$out"
-    else
-      echo "$f" >>"$bad"
-    fi
-  done < <(find "$@" -type f \( -name '*.BRT' -o -name '*.HKD' -o -name '*.TRK' -o -name '*.IWV' -o -name '*.LIW' \) \
-                 -print0 2>/dev/null)
-}
+. "$src/scripts/trials/common.sh"
+trials_begin crash "$build"
 
 # Starts kalto-sim on $port (0: a free one) and sets sim_pid and port.
 start_sim() {
@@ -100,7 +73,8 @@ for n in $(seq "$trials"); do
   if [ "$kill_side" = host ]; then
     kill -9 "$host_pid" 2>/dev/null || true
     wait "$host_pid" 2>/dev/null || true
-    list_samples "$trial/at_kill.txt" "$trial/at_kill_bad.txt" "$work/DATA" "$work/TEMP"
+    : >"$trial/at_kill_bad.txt"
+    samples_below "$trial/at_kill_bad.txt" "$work/DATA" "$work/TEMP" >"$trial/at_kill.txt"
     # The operator starts the host again; it stores what the running measurement brings.
     "$tool" --workdir "$work" record --radiometer "$radiometer" >"$trial/host2.out" 2>"$trial/host2.err" &
     host_pid=$!
@@ -122,7 +96,8 @@ for n in $(seq "$trials"); do
     wait "$sim_pid" 2>/dev/null || true
   fi
 
-  list_samples "$trial/after.txt" "$trial/after_bad.txt" "$work/DATA" "$work/TEMP"
+  : >"$trial/after_bad.txt"
+  samples_below "$trial/after_bad.txt" "$work/DATA" "$work/TEMP" >"$trial/after.txt"
   sort "$trial/after.txt" >"$trial/after.sorted"
   sort -u "$trial/sent.txt" >"$trial/sent.sorted"
   inconsistent=$(wc -l <"$trial/after_bad.txt")

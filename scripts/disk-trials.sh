@@ -31,33 +31,15 @@ cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(full-temp full-data readonly-temp readonly-data eio-temp eio-data)
 [ "$(id -u)" = 0 ] || { echo "disk-trials: run as root (tmpfs mounts, a host running as nobody)" >&2; exit 2; }
 
-root=$(mktemp -d /tmp/kalto-disk.XXXXXX)
-chmod 755 "$root"
 mounts=()
-cleanup() {
-  jobs -p | xargs -r kill -9 2>/dev/null || true
+trials_extra_cleanup() {
   for m in "${mounts[@]}"; do umount -l "$m" 2>/dev/null || true; done
-  if [ "$keep" = 0 ]; then rm -rf "$root"; else echo "trials kept in $root"; fi
 }
-trap cleanup EXIT
-
-# Copies the programs where nobody can run them, and builds the failing-write stand-in.
-mkdir -p "$root/bin"
-cp "$build/tools/kalto-tool/kalto-tool" "$build/sim/kalto-sim" "$root/bin/"
+. "$src/scripts/trials/common.sh"
+trials_begin disk "$build"
+# The failing-write stand-in, where the host running as nobody can load it.
 cc -shared -fPIC -O2 -o "$root/bin/failing_writes.so" "$src/scripts/trials/failing_writes.c" -ldl
-chmod -R 755 "$root/bin"
-tool=$root/bin/kalto-tool
-sim=$root/bin/kalto-sim
-
-samples_of() { # directory... -> "KIND TIME" lines of the consistent files; bad files to $bad
-  while IFS= read -r -d '' f; do
-    if "$tool" --workdir "$work" info "$f" >/dev/null 2>&1; then
-      "$tool" --workdir "$work" samples "$f" | awk -F'\t' '{print $2, $3}'
-    else
-      echo "$f" >>"$bad"
-    fi
-  done < <(find "$@" -type f \( -name '*.BRT' -o -name '*.HKD' -o -name '*.TRK' \) -print0 2>/dev/null)
-}
+chmod 755 "$root/bin/failing_writes.so"
 
 failed=0
 for case_name in "${cases[@]}"; do
@@ -146,7 +128,7 @@ for case_name in "${cases[@]}"; do
 
   bad=$trial/bad.txt
   : >"$bad"
-  samples_of "$work/DATA" "$work/TEMP" | sort >"$trial/stored.txt"
+  samples_below "$bad" "$work/DATA" "$work/TEMP" | sort >"$trial/stored.txt"
   sort -u "$trial/sent.txt" >"$trial/sent.sorted"
   handed=$(wc -l <"$trial/sent.sorted")
   stored=$(wc -l <"$trial/stored.txt")

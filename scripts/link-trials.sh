@@ -30,20 +30,8 @@ while [ $# -gt 0 ]; do
 done
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(delay close wrong-byte split reboot)
-[ -x "$build/tools/kalto-tool/kalto-tool" ] && [ -x "$build/sim/kalto-sim" ] ||
-  { echo "link-trials: build kalto-tool and kalto-sim in $build first" >&2; exit 2; }
-
-root=$(mktemp -d /tmp/kalto-link.XXXXXX)
-cleanup() {
-  jobs -p | xargs -r kill -9 2>/dev/null || true
-  if [ "$keep" = 0 ]; then rm -rf "$root"; else echo "trials kept in $root"; fi
-}
-trap cleanup EXIT
-# Copies of the programs: a rebuild during the trials must not pull them away.
-mkdir -p "$root/bin"
-cp "$build/tools/kalto-tool/kalto-tool" "$build/sim/kalto-sim" "$root/bin/"
-tool=$root/bin/kalto-tool
-sim=$root/bin/kalto-sim
+. "$src/scripts/trials/common.sh"
+trials_begin link "$build"
 
 faulted_polls=3
 failed=0
@@ -85,14 +73,7 @@ for case_name in "${cases[@]}"; do
   wait "$sim_pid" 2>/dev/null || true
 
   : >"$trial/bad.txt"
-  while IFS= read -r -d '' f; do
-    if "$tool" --workdir "$work" info "$f" >/dev/null 2>&1; then
-      "$tool" --workdir "$work" samples "$f" | awk -F'\t' '{print $2, $3}'
-    else
-      echo "$f" >>"$trial/bad.txt"
-    fi
-  done < <(find "$work/DATA" "$work/TEMP" -type f \( -name '*.BRT' -o -name '*.HKD' -o -name '*.TRK' \) -print0) |
-    sort >"$trial/stored.txt"
+  samples_below "$trial/bad.txt" "$work/DATA" "$work/TEMP" | sort >"$trial/stored.txt"
   sort -u "$trial/sent.txt" >"$trial/sent.sorted"
   comm -23 "$trial/sent.sorted" <(sort -u "$trial/stored.txt") >"$trial/missing.txt"
   handed=$(wc -l <"$trial/sent.sorted")
