@@ -1,10 +1,14 @@
 #include "gui/positioner/tdiag.h"
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +27,23 @@ namespace kalto {
 
 namespace {
 constexpr const char* kPageCaptions[] = {"Positioner", "Channel Voltages", "Sensor Calibration", "System"};
+// Room kept for the window manager's title bar while the frame is not known yet.
+constexpr int kTitleBarAllowance = 40;
+
+// A page in a scroll area that wants the page's whole size: the window opens as large as
+// its pages, and only a screen lower than a page (1280 x 800) makes the page scroll.
+class PageScroller final : public QScrollArea {
+public:
+    explicit PageScroller(QWidget* page) {
+        setWidget(page);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+    }
+    QSize sizeHint() const override {
+        const QSize bars(verticalScrollBar()->sizeHint().width(), 0);
+        return widget() ? widget()->sizeHint() + bars : QScrollArea::sizeHint();
+    }
+};
 constexpr DiagCloseStep kCloseSteps[] = {DiagCloseStep::StopChannelVoltages, DiagCloseStep::ResetSwitches,
                                          DiagCloseStep::ResetPosition, DiagCloseStep::StopSwitching,
                                          DiagCloseStep::StopSensorTimer};
@@ -46,7 +67,7 @@ TDiag::TDiag(TForm1& form, EthernetCom& com, QWidget* parent) : QDialog(parent),
             if (auto factory = diagPageFactory(static_cast<DiagPageKind>(i)))
                 pages_[i] = factory(form_, *this, tabs_);
         }
-        tabs_->addTab(pages_[i], QString::fromLatin1(kPageCaptions[i]));
+        tabs_->addTab(new PageScroller(pages_[i]), QString::fromLatin1(kPageCaptions[i]));
     }
     if (!diagPageFactory(DiagPageKind::ChannelVoltages)) {
         // Until the voltage page comes, the static switches stand on its empty page.
@@ -79,8 +100,10 @@ void TDiag::installPage(DiagPageKind kind) {
     const bool current = tabs_->currentIndex() == index;
     pages_[index] = factory(form_, *this, tabs_);
     tabs_->blockSignals(true);
+    QWidget* oldScroller = tabs_->widget(index);
     tabs_->removeTab(index);
-    tabs_->insertTab(index, pages_[index], QString::fromLatin1(kPageCaptions[index]));
+    tabs_->insertTab(index, new PageScroller(pages_[index]), QString::fromLatin1(kPageCaptions[index]));
+    oldScroller->deleteLater();
     if (current) tabs_->setCurrentIndex(index);
     tabs_->blockSignals(false);
     old->deleteLater();
@@ -123,8 +146,20 @@ void TDiag::showEvent(QShowEvent* event) {
 }
 
 void TDiag::FormShow() {
+    // Over the main window's centre, inside the screen's free area.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize decoration = frame.height() > 0 ? frame : QSize(0, kTitleBarAllowance);
+    const QSize wanted = sized_ ? size() : sizeHint();
+    sized_ = true;
+    resize(room.isValid() ? wanted.boundedTo(room.size() - decoration) : wanted);
     const QRect over = form_.frameGeometry();
-    move(over.center() - QPoint(width() / 2, height() / 2));
+    QPoint at = over.center() - QPoint(width() / 2, height() / 2);
+    if (room.isValid()) {
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width() - decoration.width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height() - decoration.height())));
+    }
+    move(at);
     const LinkState state = com_.snapshot();
     positions_.atOpening = {state.status.elevation, state.status.azimuth};
     const bool connected = com_.linkUp();

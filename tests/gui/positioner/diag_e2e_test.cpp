@@ -33,11 +33,16 @@ private:
         const QString degree = QStringLiteral("\u00B0");
         return edit("ElevPos")->text() == elevation + degree && edit("AziPos")->text() == azimuth + degree;
     }
-    // One GET_EL_AZ, waited for until its reply has been shown.
+    // One GET_EL_AZ, waited for until its reply has been shown. QTRY evaluates its condition
+    // more than once, so the command is queued through a latch: a second Queue_Command would
+    // find the first one pending and turn the condition false again. The waits leave room
+    // for an exchange the link gives up on after its 10-s time-out and sends again.
     void refresh() {
         const int before = replies_;
-        QTRY_VERIFY_WITH_TIMEOUT(com_->Queue_Command(GET_EL_AZ) || replies_ > before, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(replies_ > before && com_->pendingCommands() == 0, 10000);
+        bool asked = false;
+        auto ask = [&] { return asked = asked || com_->Queue_Command(GET_EL_AZ); };
+        QTRY_VERIFY_WITH_TIMEOUT(ask() || replies_ > before, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(replies_ > before && com_->pendingCommands() == 0, 30000);
     }
     bool connect() {
         if (!com_->linkUp()) com_->Queue_Command(IDENTITY);
@@ -98,6 +103,9 @@ private slots:
                                      !edit("ElevPos")->text().isEmpty(),
                                  30000);
         click("EmergencyBut");
+        // A GET_EL_AZ that the wait above queued before the stop may still be on its way:
+        // its reply shows where the positioner was then. The second one is asked after it.
+        refresh();
         refresh();
         const QString held = edit("ElevPos")->text();
         QVERIFY(held != QStringLiteral(" -90.00\u00B0"));
