@@ -24,6 +24,10 @@ namespace {
 constexpr std::array<const char*, kAbsCalQuantities> kQuantityCaptions{
     "Ambient", "  Amb.2", "Cold Tar", "Amb.+N", "Tsys", "Noise D.", "Gain", "BT", "Dicke Co.", "Leakage"};
 
+QString anglesText(double elevation, double azimuth) {
+    return QString::asprintf("%6.2f\u00B0 / %6.2f\u00B0", elevation, azimuth);
+}
+
 QLabel* valuePanel(QWidget* parent, const QString& name) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -89,6 +93,9 @@ void TAbsCal::build() {
     ambient_ = captioned(values, 1, "Dicke Temp.", valuePanel(this, QStringLiteral("MAACAmbTemp")));
     environment_ = captioned(values, 2, "Env. Temp.", valuePanel(this, QStringLiteral("ACEnvTemp")));
     angles_ = captioned(values, 3, "Elevation / Azimuth Angle", valuePanel(this, QStringLiteral("MAACElAng")));
+    // Wide enough for the widest pair of angles the panel can show.
+    angles_->setMinimumWidth(angles_->fontMetrics().horizontalAdvance(anglesText(-90.0, 359.99)) +
+                             2 * angles_->frameWidth() + 2 * angles_->margin() + angles_->fontMetrics().averageCharWidth());
     timeOnLoad_ = captioned(values, 4, "Integration Ti.", valuePanel(this, QStringLiteral("MAACTimeOnLoad")));
     intTime_ = valuePanel(this, QStringLiteral("MAACIntTime"));
     values->addWidget(intTime_, 5, 1);
@@ -344,8 +351,7 @@ void TAbsCal::reject() {
 }
 
 void TAbsCal::showAngles(float elevation, float azimuth) {
-    angles_->setText(QString::asprintf("%6.2f\u00B0 / %6.2f\u00B0", static_cast<double>(elevation),
-                                       static_cast<double>(azimuth)));
+    angles_->setText(anglesText(elevation, azimuth));
 }
 
 void TAbsCal::closeEvent(QCloseEvent* event) {
