@@ -241,6 +241,9 @@ std::optional<std::vector<uint8_t>> TwoLineReceiver::run() {
             resetFrame();
             break;
         case kAnswerAccepted:
+            // A "2" can also come after a break, before the frame is whole: then there is
+            // nothing to return and the transfer fails.
+            if (frame_.size() < length_ + 2) return std::nullopt;
             return std::vector<uint8_t>(frame_.begin() + 2, frame_.begin() + 2 + static_cast<std::ptrdiff_t>(length_));
         default:
             return std::nullopt;

@@ -174,6 +174,17 @@ TEST_F(TwoLineReceive, BreakFollowedByAnAnswerIsHandledAsThatAnswer) {
     EXPECT_EQ(peer.answers, (std::vector<uint8_t>{14, 4}));
 }
 
+// A break followed by "2" in the middle of a frame: success without the data would read
+// past what arrived, so the transfer fails instead.
+TEST_F(TwoLineReceive, BreakFollowedBySuccessBeforeTheFrameIsWholeFails) {
+    TwoLineSenderPeer peer(message(30));
+    peer.breakBeforeBlock = 1;
+    peer.byteAfterBreak = 2;
+    port.attach(&peer);
+    EXPECT_FALSE(transfer.Receive_Message());
+    EXPECT_EQ(peer.answers, (std::vector<uint8_t>{14, 2}));
+}
+
 TEST_F(TwoLineReceive, SilenceFailsAfterTheLimitAlsoAcrossMidnight) {
     FakeSerialPort p(nullptr, kMillisecondsPerDay - 50);
     SerialTransfer t{SerialLine{p, p, 1000}, true};
