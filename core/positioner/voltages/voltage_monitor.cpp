@@ -1,6 +1,7 @@
 #include "positioner/voltages/voltage_monitor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kalto {
 
@@ -41,7 +42,11 @@ void VoltageMonitor::takeLoadedSamples(int count) {
     reset();
     state_ = ChartState::FromFile;
     samples_ = std::clamp(count, 0, kMonitorSamples);
-    elapsed_ = samples_ > 0 ? static_cast<int32_t>(times_[static_cast<size_t>(samples_ - 1)]) : 0;
+    // The times come from the file: one that is no count of seconds a recording can reach
+    // (not a number, negative, beyond a day of readings per sample) counts as 0.
+    const float last = samples_ > 0 ? times_[static_cast<size_t>(samples_ - 1)] : 0.0f;
+    constexpr float kLongestRecording = float(kMonitorSamples) * 86400.0f;
+    elapsed_ = std::isfinite(last) && last >= 0.0f && last <= kLongestRecording ? static_cast<int32_t>(last) : 0;
 }
 
 } // namespace kalto

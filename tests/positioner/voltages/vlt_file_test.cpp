@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -70,6 +71,22 @@ TEST(VltFile, OlderVersionHoldsFourteenValuesPerSample) {
     EXPECT_EQ(m.samples(), 2);
     EXPECT_EQ(m.value(13, 1), 23.0f);
     EXPECT_EQ(m.time(1), 4.0f);
+}
+
+// A sample time from a file is outside data: one no recording can reach loads, and the
+// elapsed time it would give counts as 0 (casting it was undefined).
+TEST(VltFile, ImpossibleSampleTimesLoadWithoutAnElapsedTime) {
+    for (const float last : {std::nanf(""), -4.1e34f, 3.0e38f, -1.0f}) {
+        ByteWriter w;
+        w.i32(kVltOldMagic).i32(1).i32(1);
+        for (int c = 0; c < 14; ++c) w.f32(static_cast<float>(c));
+        w.f32(last);
+        VoltageMonitor m;
+        VltHeader header;
+        ASSERT_TRUE(parseVlt(w.bytes(), m, header)) << last;
+        EXPECT_EQ(m.samples(), 1);
+        EXPECT_EQ(m.elapsedSeconds(), 0) << last;
+    }
 }
 
 TEST(VltFile, FilesBeyondTheBoundsOrShorterThanAnnouncedAreRefused) {
