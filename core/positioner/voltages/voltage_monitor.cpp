@@ -42,11 +42,11 @@ void VoltageMonitor::takeLoadedSamples(int count) {
     reset();
     state_ = ChartState::FromFile;
     samples_ = std::clamp(count, 0, kMonitorSamples);
-    // The times come from the file: one that is no count of seconds a recording can reach
-    // (not a number, negative, beyond a day of readings per sample) counts as 0.
+    // The times come from the file: one that is no count of seconds the elapsed time can
+    // hold (not a number, negative, 2^31 or more) counts as 0.
     const float last = samples_ > 0 ? times_[static_cast<size_t>(samples_ - 1)] : 0.0f;
-    constexpr float kLongestRecording = float(kMonitorSamples) * 86400.0f;
-    elapsed_ = std::isfinite(last) && last >= 0.0f && last <= kLongestRecording ? static_cast<int32_t>(last) : 0;
+    constexpr float kBeyondElapsed = 2147483648.0f;
+    elapsed_ = std::isfinite(last) && last >= 0.0f && last < kBeyondElapsed ? static_cast<int32_t>(last) : 0;
 }
 
 } // namespace kalto

@@ -76,7 +76,7 @@ TEST(VltFile, OlderVersionHoldsFourteenValuesPerSample) {
 // A sample time from a file is outside data: one no recording can reach loads, and the
 // elapsed time it would give counts as 0 (casting it was undefined).
 TEST(VltFile, ImpossibleSampleTimesLoadWithoutAnElapsedTime) {
-    for (const float last : {std::nanf(""), -4.1e34f, 3.0e38f, -1.0f}) {
+    for (const float last : {std::nanf(""), -4.1e34f, 3.0e38f, 3.5e9f, 2147483648.0f, -1.0f}) {
         ByteWriter w;
         w.i32(kVltOldMagic).i32(1).i32(1);
         for (int c = 0; c < 14; ++c) w.f32(static_cast<float>(c));
