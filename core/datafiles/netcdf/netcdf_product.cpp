@@ -32,7 +32,7 @@ struct Coordinates {
 };
 
 struct OutVariable {
-    NcVariableSpec spec;
+    NcVariableLayout layout;
     FieldPlace place;
     int id = -1;
     std::vector<size_t> shape; // after time
@@ -124,11 +124,11 @@ Coordinates defineCoordinates(NcFile& nc, const DataFileHeader& h, const Dims& d
 void defineVariable(NcFile& nc, OutVariable& v, const Dims& d, size_t timeChunk) {
     std::vector<size_t> chunks{timeChunk};
     chunks.insert(chunks.end(), v.shape.begin(), v.shape.end());
-    v.id = nc.defineVariable(v.spec.name, v.spec.flag ? NC_BYTE : NC_FLOAT, dimsOf(v.spec.shape, d), chunks);
-    if (v.spec.standardName) nc.textAttribute(v.id, "standard_name", v.spec.standardName);
-    nc.textAttribute(v.id, "long_name", v.spec.longName);
-    if (v.spec.units) nc.textAttribute(v.id, "units", v.spec.units);
-    if (v.spec.flag) {
+    v.id = nc.defineVariable(v.layout.name, v.layout.flag ? NC_BYTE : NC_FLOAT, dimsOf(v.layout.shape, d), chunks);
+    if (v.layout.standardName) nc.textAttribute(v.id, "standard_name", v.layout.standardName);
+    nc.textAttribute(v.id, "long_name", v.layout.longName);
+    if (v.layout.units) nc.textAttribute(v.id, "units", v.layout.units);
+    if (v.layout.flag) {
         nc.byteFill(v.id, kNcFlagFill);
         nc.byteAttribute(v.id, "flag_values", {0, 1});
         nc.textAttribute(v.id, "flag_meanings", "no_rain rain");
@@ -152,7 +152,7 @@ void flush(NcFile& nc, int timeVar, std::vector<double>& times, std::vector<OutV
         std::vector<size_t> from{start}, count{times.size()};
         from.resize(1 + v.shape.size(), 0);
         count.insert(count.end(), v.shape.begin(), v.shape.end());
-        if (v.spec.flag) nc.putBytes(v.id, from, count, v.flags.data());
+        if (v.layout.flag) nc.putBytes(v.id, from, count, v.flags.data());
         else nc.putFloats(v.id, from, count, v.floats.data());
         v.floats.clear();
         v.flags.clear();
@@ -191,11 +191,11 @@ NetCdfOutcome writeNetCdfProduct(Files& files, const std::string& input, const s
 
     std::vector<OutVariable> vars;
     for (const RecordField& field : layout.fields)
-        if (const auto spec = ncVariableFor(field.id)) {
+        if (const auto variable = ncVariableFor(field.id)) {
             OutVariable v;
-            v.spec = *spec;
+            v.layout = *variable;
             v.place = placeOf(field, n);
-            v.shape = shapeOf(spec->shape, n);
+            v.shape = shapeOf(variable->shape, n);
             vars.push_back(std::move(v));
         }
     size_t widest = 1;
@@ -207,7 +207,7 @@ NetCdfOutcome writeNetCdfProduct(Files& files, const std::string& input, const s
     d.time = nc.defineDimension("time", 0);
     if (layout.hasFrequencies) d.frequency = nc.defineDimension("frequency", n);
     const bool channels = std::any_of(vars.begin(), vars.end(), [](const OutVariable& v) {
-        return v.spec.shape == NcShape::PerChannel || v.spec.shape == NcShape::PerSubSampleChannel;
+        return v.layout.shape == NcShape::PerChannel || v.layout.shape == NcShape::PerSubSampleChannel;
     });
     if (channels) d.polarisation = nc.defineDimension("polarisation", 2);
     if (subSamplesPerRecord(layout) > 1) d.subSample = nc.defineDimension("sub_sample", subSamplesPerRecord(layout));
@@ -236,8 +236,8 @@ NetCdfOutcome writeNetCdfProduct(Files& files, const std::string& input, const s
             for (uint64_t i = 0; i < v.place.count; ++i) {
                 float value;
                 std::memcpy(&value, record + v.place.offset + 4 * i, sizeof value);
-                if (v.spec.flag) v.flags.push_back(ncStoredFlag(value));
-                else v.floats.push_back(ncStoredValue(v.spec, value));
+                if (v.layout.flag) v.flags.push_back(ncStoredFlag(value));
+                else v.floats.push_back(ncStoredValue(v.layout, value));
             }
         if (times.size() == timeChunk) {
             const size_t count = times.size();

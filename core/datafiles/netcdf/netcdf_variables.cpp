@@ -12,7 +12,7 @@ using F = RecordFieldId;
 constexpr float kInvalidTemperature = 25000.0f;
 constexpr float kNone = INFINITY;
 
-constexpr NcVariableSpec kVariables[] = {
+constexpr NcVariableLayout kVariables[] = {
     {F::Temperatures, "tb", "brightness_temperature", "brightness temperature", "K", NcShape::PerChannel, 1.0f,
      kInvalidTemperature, false},
     {F::SubSamples, "tb", "brightness_temperature", "brightness temperature of the tracking sub-samples", "K",
@@ -42,15 +42,15 @@ constexpr NcVariableSpec kVariables[] = {
 
 } // namespace
 
-std::optional<NcVariableSpec> ncVariableFor(RecordFieldId field) {
+std::optional<NcVariableLayout> ncVariableFor(RecordFieldId field) {
     for (const auto& v : kVariables)
         if (v.field == field) return v;
     return std::nullopt;
 }
 
-float ncStoredValue(const NcVariableSpec& spec, float fileValue) {
-    if (!std::isfinite(fileValue) || fileValue >= spec.invalidAtOrAbove) return kNcFloatFill;
-    return fileValue * spec.scale;
+float ncStoredValue(const NcVariableLayout& layout, float fileValue) {
+    if (!std::isfinite(fileValue) || fileValue >= layout.invalidAtOrAbove) return kNcFloatFill;
+    return fileValue * layout.scale;
 }
 
 signed char ncStoredFlag(float fileValue) {

@@ -16,7 +16,7 @@ enum class NcShape : uint8_t {
     PerSubSampleChannel,  // (time, sub_sample, frequency, polarisation)
 };
 
-struct NcVariableSpec {
+struct NcVariableLayout {
     RecordFieldId field;
     const char* name;
     const char* standardName; // nullptr: none in the CF table
@@ -29,7 +29,7 @@ struct NcVariableSpec {
 };
 
 // The variable of a field, or nullopt for the fields that are not variables (Time).
-std::optional<NcVariableSpec> ncVariableFor(RecordFieldId field);
+std::optional<NcVariableLayout> ncVariableFor(RecordFieldId field);
 
 // Seconds between 1970-01-01 and 2001-01-01, the epoch of the files' time stamps.
 constexpr double kUnixSecondsAt2001 = 978307200.0;
@@ -40,7 +40,7 @@ constexpr float kNcFloatFill = 9.9692099683868690e+36f;
 constexpr signed char kNcFlagFill = -127;
 
 // The value a field's file value is stored as (fill when missing).
-float ncStoredValue(const NcVariableSpec& spec, float fileValue);
+float ncStoredValue(const NcVariableLayout& layout, float fileValue);
 signed char ncStoredFlag(float fileValue);
 
 } // namespace kalto
