@@ -20,32 +20,13 @@
 namespace kalto::bench {
 namespace {
 
-constexpr int kRecords = 86400;
-constexpr int kTrackRecords = kRecords / 100;
-
-struct DayFiles {
-    std::string dir = scratchDirectory();
-    DayFiles() {
-        const int32_t start = encodeTimestamp(CalendarTime{2024, 5, 6, 0, 0, 0});
-        writeFile(dir + "day.BRT", brtFile(start, kRecords));
-        writeFile(dir + "day.HKD", hkdFile(start, kRecords));
-        writeFile(dir + "day.TRK", trkFile(start, kTrackRecords));
-    }
-    ~DayFiles() { removeTree(dir); }
-};
-
-DayFiles& day() {
-    static DayFiles files;
-    return files;
-}
-
 std::vector<char> readAll(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 void countLines(benchmark::State& state) {
-    state.counters["lines/s"] = benchmark::Counter(double(kRecords) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lines/s"] = benchmark::Counter(double(kDayRecords) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Mode 1: KIND is "BRT", "HKD" or "TRK".

@@ -11,25 +11,6 @@
 namespace kalto::bench {
 namespace {
 
-constexpr int kRecords = 86400;
-constexpr int kTrackRecords = kRecords / 100;
-
-struct DayFiles {
-    std::string dir = scratchDirectory();
-    DayFiles() {
-        const int32_t start = encodeTimestamp(CalendarTime{2024, 5, 6, 0, 0, 0});
-        writeFile(dir + "day.BRT", brtFile(start, kRecords));
-        writeFile(dir + "day.HKD", hkdFile(start, kRecords));
-        writeFile(dir + "day.TRK", trkFile(start, kTrackRecords));
-    }
-    ~DayFiles() { removeTree(dir); }
-};
-
-DayFiles& day() {
-    static DayFiles files;
-    return files;
-}
-
 double sizeOf(const std::string& path) {
     struct stat s {};
     return stat(path.c_str(), &s) == 0 ? double(s.st_size) : 0.0;
@@ -63,12 +44,12 @@ void BM_Ascii(benchmark::State& state, const char* kind) {
     sizes(state, path, path + ".ASC");
 }
 
-BENCHMARK_CAPTURE(BM_NetCdf, BRT, "BRT")->Arg(kRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(BM_Ascii, BRT, "BRT")->Arg(kRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(BM_NetCdf, HKD, "HKD")->Arg(kRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(BM_Ascii, HKD, "HKD")->Arg(kRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(BM_NetCdf, TRK, "TRK")->Arg(kTrackRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(BM_Ascii, TRK, "TRK")->Arg(kTrackRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_NetCdf, BRT, "BRT")->Arg(kDayRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ascii, BRT, "BRT")->Arg(kDayRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_NetCdf, HKD, "HKD")->Arg(kDayRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ascii, HKD, "HKD")->Arg(kDayRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_NetCdf, TRK, "TRK")->Arg(kDayTrackRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ascii, TRK, "TRK")->Arg(kDayTrackRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 } // namespace kalto::bench

@@ -69,4 +69,25 @@ inline std::vector<uint8_t> hkdFile(int32_t start, int records) {
     return w.take();
 }
 
+// One day of one-second data in a scratch folder, made once per benchmark program:
+// "day.BRT" and "day.HKD" with 86,400 records, "day.TRK" with 864 blocks.
+constexpr int kDayRecords = 86400;
+constexpr int kDayTrackRecords = kDayRecords / 100;
+
+struct DayFiles {
+    std::string dir = scratchDirectory();
+    DayFiles() {
+        const int32_t start = encodeTimestamp(CalendarTime{2024, 5, 6, 0, 0, 0});
+        writeFile(dir + "day.BRT", brtFile(start, kDayRecords));
+        writeFile(dir + "day.HKD", hkdFile(start, kDayRecords));
+        writeFile(dir + "day.TRK", trkFile(start, kDayTrackRecords));
+    }
+    ~DayFiles() { removeTree(dir); }
+};
+
+inline DayFiles& day() {
+    static DayFiles files;
+    return files;
+}
+
 } // namespace kalto::bench
