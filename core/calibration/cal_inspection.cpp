@@ -11,11 +11,13 @@ namespace kalto {
 
 namespace {
 
-// A single value (one record, or all alike) still needs a range to be drawn in.
-void openUp(double& low, double& high, double minimumHalfWidth) {
+// A single value (one record, or all alike) still needs a range to be drawn in: a
+// tenth of the value either side, at least minimumHalfWidth. Times open by the fixed
+// half width alone (a tenth of a time stamp would be years).
+void openUp(double& low, double& high, double minimumHalfWidth, double relativeHalfWidth = 0.1) {
     if (high > low) return;
     const double centre = (low + high) / 2;
-    const double half = std::max(std::fabs(centre) * 0.1, minimumHalfWidth);
+    const double half = std::max(std::fabs(centre) * relativeHalfWidth, minimumHalfWidth);
     low = centre - half;
     high = centre + half;
 }
@@ -97,7 +99,7 @@ CalView CalInspection::baseView() const {
         v.t0 = std::min<double>(v.t0, r.time);
         v.t1 = std::max<double>(v.t1, r.time);
     }
-    openUp(v.t0, v.t1, 1800.0);
+    openUp(v.t0, v.t1, 1800.0, 0.0);
     const Bounds b = bounds(channel_, quantity_);
     v.v0 = b.min;
     v.v1 = b.max;

@@ -36,12 +36,18 @@ std::vector<TimeTick> calTimeTicks(double t0, double t1, double pixels, double m
                                                     91 * 86400};
     std::vector<TimeTick> ticks;
     if (!(t1 > t0) || pixels <= 0) return ticks;
-    int64_t step = steps.back();
+    int64_t step = 0;
     for (int64_t s : steps)
         if (s * pixels / (t1 - t0) >= minSpacing) {
             step = s;
             break;
         }
+    // Over years even the longest step is too dense: whole multiples of it keep the
+    // labels apart.
+    if (step == 0) {
+        const double wanted = minSpacing * (t1 - t0) / pixels;
+        step = steps.back() * static_cast<int64_t>(std::ceil(wanted / static_cast<double>(steps.back())));
+    }
     const int64_t first = static_cast<int64_t>(std::ceil(t0 / static_cast<double>(step))) * step;
     for (int64_t t = first; t <= t1 && ticks.size() < 200; t += step) {
         const CalendarTime c = decodeTimestamp(static_cast<int32_t>(t));

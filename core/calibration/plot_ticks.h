@@ -16,7 +16,8 @@ PlotTicks niceTicks(double low, double high, int wanted);
 std::string tickLabel(double value, int decimals); // "%.*f"
 
 // Time ticks of the inspection plot, at least minSpacing pixels apart on a plot of
-// `pixels` width: whole minutes, hours or days (UTC) from the list of steps.
+// `pixels` width: whole minutes, hours or days (UTC) from the list of steps, or whole
+// multiples of its longest step over a span of years.
 struct TimeTick {
     int64_t time;
     std::string label; // "%02d.%02d. %02d:%02d" below a day's step, "%02d.%02d.%04d" otherwise

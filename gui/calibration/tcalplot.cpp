@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "calibration/plot_ticks.h"
 
@@ -10,6 +11,14 @@ namespace kalto {
 namespace {
 const QColor kSuccess(0, 170, 0);
 const QColor kFailed(220, 0, 0);
+
+// Neighbouring time labels stay apart by the widest label either format writes and a
+// gap of two characters.
+double timeLabelSpacing(const QFontMetrics& metrics) {
+    const int widest = std::max(metrics.horizontalAdvance(QStringLiteral("00.00. 00:00")),
+                                metrics.horizontalAdvance(QStringLiteral("00.00.0000")));
+    return widest + 2.0 * metrics.averageCharWidth();
+}
 } // namespace
 
 TCalPlot::TCalPlot(CalInspection& inspection, QWidget* parent) : ChartCanvas(parent), inspection_(inspection) {
@@ -36,14 +45,20 @@ void TCalPlot::paintWhole(QPainter& painter, QSize size) {
         painter.drawText(QRectF(0, y - metrics.height() / 2.0, a.left() - 4, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(tickLabel(value, values.decimals)));
     }
-    for (const TimeTick& tick : calTimeTicks(v.t0, v.t1, plot.width(), 110)) {
+    double labelsEnd = 0; // right end of the last time label written
+    for (const TimeTick& tick : calTimeTicks(v.t0, v.t1, plot.width(), timeLabelSpacing(metrics))) {
         const double x = v.xOf(static_cast<double>(tick.time), a);
         painter.setPen(QPen(QColor(225, 225, 225), 0));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         painter.setPen(Qt::black);
         const QString label = QString::fromStdString(tick.label);
         const double w = metrics.horizontalAdvance(label) + 2;
-        painter.drawText(QRectF(x - w / 2, plot.bottom() + 2, w, a.kBottom - 2), Qt::AlignHCenter | Qt::AlignTop, label);
+        // A label under a tick at the edge of the plot is moved inwards, not cut, and is
+        // left out when that would bring it onto its neighbour.
+        const double left = std::clamp(x - w / 2, 0.0, std::max(0.0, size.width() - w));
+        if (left < labelsEnd) continue;
+        painter.drawText(QRectF(left, plot.bottom() + 2, w, a.kBottom - 2), Qt::AlignHCenter | Qt::AlignTop, label);
+        labelsEnd = left + w;
     }
 
     painter.save();

@@ -71,6 +71,9 @@ TEST(CalInspection, ASingleRecordShowsNoCursorReadout) {
     const double y = insp.view().yOf(insp.series()[0].value, area);
     EXPECT_GT(y, area.top());
     EXPECT_LT(y, area.bottom());
+    // ... in the hour around it, not in years around it.
+    EXPECT_DOUBLE_EQ(insp.view().t0, t0 - 1800.0);
+    EXPECT_DOUBLE_EQ(insp.view().t1, t0 + 1800.0);
 }
 
 TEST(CalInspection, CursorReadoutOfValueAndTime) {

@@ -34,5 +34,16 @@ TEST(PlotTicks, TimeTicksByHoursOrDays) {
     EXPECT_EQ(days[1].time - days[0].time, 7 * 86400);
 }
 
+TEST(PlotTicks, TimeTicksKeepTheirSpacingOverYears) {
+    const int32_t t0 = encodeTimestamp({2002, 1, 1, 0, 0, 0});
+    for (const double years : {3.0, 20.0}) {
+        const double t1 = t0 + years * 365 * 86400;
+        const auto ticks = calTimeTicks(t0, t1, 600, 90);
+        ASSERT_GE(ticks.size(), 2u) << years;
+        EXPECT_GE((ticks[1].time - ticks[0].time) * 600 / (t1 - t0), 90.0) << years;
+        EXPECT_EQ((ticks[1].time - ticks[0].time) % (91 * 86400), 0) << years;
+    }
+}
+
 } // namespace
 } // namespace kalto

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 
 #include "calibration/cal_log_writer.h"
@@ -75,6 +76,7 @@ private slots:
     void loadShowsChannelsAndCounts();
     void plotPlacesCalibrationsOnTheTimeAxis();
     void cursorReadoutNeedsTwoCalibrations();
+    void timeLabelsOfASingleCalibrationStayApart();
     void zoomAndZoomOut();
     void clickOnAMarkOpensTheFit();
     void refusedAndDamagedLogsAreReported();
@@ -145,6 +147,36 @@ void CalibrationWindowsTest::cursorReadoutNeedsTwoCalibrations() {
     QTest::mouseMove(w.plot(), QPoint(201, 100));
     QVERIFY(w.cursorValue()->text().endsWith(QStringLiteral(" V/K")));
     QVERIFY(w.cursorTime()->text().startsWith(QStringLiteral("06|05|2024 || ")));
+}
+
+void CalibrationWindowsTest::timeLabelsOfASingleCalibrationStayApart() {
+    LogDir dir;
+    dir.add(result(kT0, kSkyTipSuccess, 300.0f));
+    TInspCals w(dir.files(), dir.path());
+    w.Load_Calibration_File();
+    for (const int width : {420, 700, 1000, 1600}) {
+        const QSize size(width, 330); // the time labels stand below row 300
+        RecordingDevice device(size);
+        QFontMetricsF metrics(w.plot()->font());
+        {
+            QPainter painter(&device);
+            metrics = QFontMetricsF(painter.font());
+            w.plot()->renderTo(painter, size);
+        }
+        // Left and right end of each time label (the value labels end left of the plot).
+        std::vector<std::pair<double, double>> spans;
+        for (const auto& t : device.engine().texts) {
+            const double right = t.position.x() + metrics.horizontalAdvance(t.text);
+            if (t.position.y() > 300 && right > CalPlotArea::kLeft) spans.emplace_back(t.position.x(), right);
+        }
+        QVERIFY2(!spans.empty(), qPrintable(QString::number(width)));
+        std::sort(spans.begin(), spans.end());
+        QVERIFY2(spans.front().first >= 0 && spans.back().second <= width, qPrintable(QString::number(width)));
+        for (size_t i = 1; i < spans.size(); ++i)
+            QVERIFY2(spans[i].first >= spans[i - 1].second, qPrintable(QStringLiteral("width %1, label %2").arg(width).arg(i)));
+        // The hour around the calibration, in hours and minutes of its day.
+        QVERIFY2(device.findText(QStringLiteral("06.05. 10:00")), qPrintable(QString::number(width)));
+    }
 }
 
 void CalibrationWindowsTest::zoomAndZoomOut() {
