@@ -1,9 +1,11 @@
 // The stored-file viewers on a month of one-second data: a BRT file with 7 frequencies
 // (2,592,000 records, 176 MB) and the matching HKD file, generated into a temporary
 // directory and removed afterwards. Measured: open and first full view, a full-view
-// redraw, a redraw of a one-hour zoom, the heap the viewer holds beside the file mapping
-// (index, block summary and chart pictures), and for comparison one sequential read of
-// each file; the ratios of open and first full view to the sequential read follow the
+// redraw (the same view again, as after an expose), a full-view redraw after a resize
+// (a new time mapping, so the view is cut into column runs anew) with and without the
+// painting, a redraw of a one-hour zoom, the heap the viewer holds beside the file
+// mapping (index, block summary, column runs and chart pictures), and for comparison one
+// sequential read of each file; the ratios of open and first full view to the sequential read follow the
 // table. Times are process CPU (open and drawing use every core) and real time. Not
 // part of the test run.
 #include <benchmark/benchmark.h>
@@ -126,6 +128,21 @@ std::vector<ChartImage> drawHk(HkViewer& v) {
     return images;
 }
 
+// The reduction alone, without painting: the primitives are only counted.
+class CountingCurveSink final : public CurveSink {
+public:
+    void beginCurve(int) override {}
+    void span(int, int, int) override { ++primitives; }
+    void segment(double, double, double, double) override { ++primitives; }
+    uint64_t primitives = 0;
+};
+
+class CountingStripSink final : public StripSink {
+public:
+    void fill(int, int, bool) override { ++runs; }
+    uint64_t runs = 0;
+};
+
 // From the full month to about one hour in the middle, in two rubber bands.
 template <class Zoom>
 void zoomToAnHour(const ChartGeometry& g, double span, Zoom&& zoom) {
@@ -156,6 +173,35 @@ void BM_BrtFullViewRedraw(benchmark::State& state) {
     state.counters["records"] = double(v.viewRecords().size());
 }
 
+// A redraw after the window was resized: every other iteration the charts are one
+// pixel narrower, so the view's column runs are cut anew each time.
+ChartGeometry resized(const ChartGeometry& g, int iteration) { return {g.width - iteration % 2, g.height, g.leftMargin, g.bottomMargin}; }
+
+void BM_BrtResizedFullViewRedraw(benchmark::State& state) {
+    BtViewer v(files());
+    v.load(gBrt);
+    int n = 0;
+    for (auto _ : state) {
+        const ChartGeometry g = resized(kChart, n++);
+        std::vector<ChartImage> images{renderBtTemperatures(v, g), renderBtAngles(v, g)};
+        benchmark::DoNotOptimize(images.data());
+    }
+}
+
+// The same without painting: the cut into column runs and the primitives, only counted.
+void BM_BrtResizedFullViewReduce(benchmark::State& state) {
+    BtViewer v(files());
+    v.load(gBrt);
+    CountingCurveSink sink;
+    int n = 0;
+    for (auto _ : state) {
+        const ChartGeometry g = resized(kChart, n++);
+        v.drawTemperatures(g, sink);
+        v.drawAngles(g, sink);
+    }
+    state.counters["primitives"] = double(sink.primitives) / double(state.iterations());
+}
+
 void BM_BrtOneHourZoomRedraw(benchmark::State& state) {
     BtViewer v(files());
     v.load(gBrt);
@@ -183,6 +229,36 @@ void BM_HkdFullViewRedraw(benchmark::State& state) {
     for (auto _ : state) drawHk(v);
 }
 
+void BM_HkdResizedFullViewRedraw(benchmark::State& state) {
+    HkViewer v(files());
+    v.load(gHkd);
+    int n = 0;
+    for (auto _ : state) {
+        const ChartGeometry g = resized(kHkChart, n), rain = resized(kRain, n);
+        ++n;
+        std::vector<ChartImage> images;
+        for (HkChart c : {HkChart::Pressure, HkChart::Temperature, HkChart::Stability})
+            images.push_back(renderHkChart(v, c, g));
+        images.push_back(renderHkRain(v, rain));
+        benchmark::DoNotOptimize(images.data());
+    }
+}
+
+void BM_HkdResizedFullViewReduce(benchmark::State& state) {
+    HkViewer v(files());
+    v.load(gHkd);
+    CountingCurveSink sink;
+    CountingStripSink strip;
+    int n = 0;
+    for (auto _ : state) {
+        const ChartGeometry g = resized(kHkChart, n), rain = resized(kRain, n);
+        ++n;
+        for (HkChart c : {HkChart::Pressure, HkChart::Temperature, HkChart::Stability}) v.drawChart(c, g, sink);
+        v.drawRain(rain, strip);
+    }
+    state.counters["primitives"] = double(sink.primitives) / double(state.iterations());
+}
+
 void BM_HkdOneHourZoomRedraw(benchmark::State& state) {
     HkViewer v(files());
     v.load(gHkd);
@@ -196,10 +272,14 @@ void BM_HkdOneHourZoomRedraw(benchmark::State& state) {
 KALTO_VIEWER_BENCH(BM_SequentialReadBrt)->Iterations(5);
 KALTO_VIEWER_BENCH(BM_BrtOpenAndFirstFullView)->Iterations(5);
 KALTO_VIEWER_BENCH(BM_BrtFullViewRedraw)->Iterations(10);
+KALTO_VIEWER_BENCH(BM_BrtResizedFullViewRedraw)->Iterations(10);
+KALTO_VIEWER_BENCH(BM_BrtResizedFullViewReduce)->Iterations(10);
 KALTO_VIEWER_BENCH(BM_BrtOneHourZoomRedraw);
 KALTO_VIEWER_BENCH(BM_SequentialReadHkd)->Iterations(5);
 KALTO_VIEWER_BENCH(BM_HkdOpenAndFirstFullView)->Iterations(5);
 KALTO_VIEWER_BENCH(BM_HkdFullViewRedraw)->Iterations(10);
+KALTO_VIEWER_BENCH(BM_HkdResizedFullViewRedraw)->Iterations(10);
+KALTO_VIEWER_BENCH(BM_HkdResizedFullViewReduce)->Iterations(10);
 KALTO_VIEWER_BENCH(BM_HkdOneHourZoomRedraw);
 
 } // namespace

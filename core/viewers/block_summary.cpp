@@ -153,10 +153,4 @@ std::unique_ptr<BlockSummary> BlockSummary::above(const BlockSummary& finer) {
     return level;
 }
 
-int64_t BlockSummary::valueAt(uint64_t offset) const {
-    if (offset < 4 || offset % 4 != 0) return -1;
-    const uint64_t v = (offset - 4) / 4;
-    return v < values_ ? int64_t(v) : -1;
-}
-
 } // namespace kalto

@@ -44,8 +44,16 @@ public:
     float highest(uint64_t block, uint32_t v) const { return entry(block, v)[1]; }
     float first(uint64_t block, uint32_t v) const { return entry(block, v)[2]; }
     float last(uint64_t block, uint32_t v) const { return entry(block, v)[3]; }
+    // The four of every value of a block, value after value.
+    const float* entries(uint64_t block) const { return entry(block, 0); }
     // The value index of a record byte offset, or -1 when the offset is not a summarised value.
-    int64_t valueAt(uint64_t offset) const;
+    int64_t valueAt(uint64_t offset) const { return valueIndexAt(offset, values_); }
+    // The same for records of `values` float32 after the time.
+    static int64_t valueIndexAt(uint64_t offset, uint32_t values) {
+        if (offset < 4 || offset % 4 != 0) return -1;
+        const uint64_t v = (offset - 4) / 4;
+        return v < values ? int64_t(v) : -1;
+    }
 
     // Asks the processor to fetch a block's times and entries ahead of use: a view walks
     // the summaries in file order but jumps between levels, which hides the order from

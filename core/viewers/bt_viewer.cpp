@@ -28,6 +28,7 @@ DisplayOutcome BtViewer::load(const std::string& path) {
 
 void BtViewer::drop() {
     displayed_ = false;
+    runs_.clear();
     file_.close();
 }
 
@@ -87,8 +88,7 @@ DrawOutcome BtViewer::drawTemperatures(const ChartGeometry& chart, CurveSink& si
         for (uint32_t c = 0; c < channels; ++c)
             series.push_back({int(c), file_.fieldOffset(RecordFieldId::Temperatures, c), y});
     }
-    drawCurves(file_.records(), viewRecords(), xMapOf(TimeScale{view_.start, view_.end, chart}), sampling, series,
-               plotClipOf(chart), sink, &file_.summary());
+    drawSeries(chart, sampling, series, sink);
     return DrawOutcome::Drawn;
 }
 
@@ -98,9 +98,19 @@ DrawOutcome BtViewer::drawAngles(const ChartGeometry& chart, CurveSink& sink) {
     const LinearMap y = yMapOf(ValueScale{kAngleBottom, kAngleTop, chart});
     const CurveSeries series[] = {{0, file_.fieldOffset(RecordFieldId::Elevation), y},
                                   {1, file_.fieldOffset(RecordFieldId::Azimuth), y}};
-    drawCurves(file_.records(), viewRecords(), xMapOf(TimeScale{view_.start, view_.end, chart}), SubSampling{}, series,
-               plotClipOf(chart), sink, &file_.summary());
+    drawSeries(chart, SubSampling{}, series, sink);
     return DrawOutcome::Drawn;
+}
+
+void BtViewer::drawSeries(const ChartGeometry& chart, const SubSampling& sampling, std::span<const CurveSeries> series,
+                          CurveSink& sink) {
+    const RecordRange range = viewRecords();
+    const LinearMap x = xMapOf(TimeScale{view_.start, view_.end, chart});
+    if (sampling.count == 1) {
+        const ColumnRuns* runs = runs_.runsFor(file_.records(), range, x, file_.summary());
+        if (runs && drawRunCurves(file_.records(), *runs, series, plotClipOf(chart), sink)) return;
+    }
+    drawCurves(file_.records(), range, x, sampling, series, plotClipOf(chart), sink, &file_.summary());
 }
 
 AxisTicks BtViewer::temperatureTicks(const ChartGeometry& chart) const {

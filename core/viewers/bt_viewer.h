@@ -5,6 +5,7 @@
 #include "datafiles/data_file_info.h"
 #include "viewers/axis_rules.h"
 #include "viewers/bt_view.h"
+#include "viewers/column_runs.h"
 #include "viewers/curve_drawing.h"
 #include "viewers/viewed_file.h"
 #include "viewers/viewer_texts.h"
@@ -65,11 +66,15 @@ public:
 private:
     DrawOutcome checkFile();
     void drop();
+    // The series over the current view, from the view's column runs where it has them.
+    void drawSeries(const ChartGeometry& chart, const SubSampling& sampling, std::span<const CurveSeries> series,
+                    CurveSink& sink);
 
     Files& files_;
     BtFileInfo info_;
     FilePanels panels_;
     ViewedFile file_;
+    ColumnRunsCache runs_;
     bool displayed_ = false;
     BtView view_ = kEmptyBtView;
     ZoomStack<BtView> zoom_;

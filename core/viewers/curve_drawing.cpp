@@ -1,4 +1,5 @@
 #include "viewers/curve_drawing.h"
+#include "viewers/curve_run.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,40 +15,6 @@ inline float loadFloat(const uint8_t* p) {
     float v;
     std::memcpy(&v, p, sizeof v);
     return v;
-}
-
-// The reduction of one curve: the points of the current column run.
-struct Run {
-    bool open = false;
-    int64_t column = 0;
-    double low = 0;
-    double high = 0;
-    double last = 0;
-    uint32_t points = 0;
-};
-
-inline void closeRun(Run& r, const PlotClip& clip, CurveSink& out) {
-    if (r.open && r.points >= 2) drawSpan(r.column, r.low, r.high, clip, out);
-}
-
-inline void addPoint(Run& r, int64_t column, double y, const PlotClip& clip, CurveSink& out) {
-    if (!std::isfinite(y)) {
-        closeRun(r, clip, out);
-        r.open = false;
-        return;
-    }
-    if (r.open && r.column == column) {
-        r.low = std::min(r.low, y);
-        r.high = std::max(r.high, y);
-        r.last = y;
-        ++r.points;
-        return;
-    }
-    if (r.open) {
-        closeRun(r, clip, out);
-        drawSegment(r.column, r.last, column, y, clip, out);
-    }
-    r = {true, column, y, y, y, 1};
 }
 
 // Below this many records one thread reduces faster than two start.
@@ -160,7 +127,7 @@ namespace {
 // monotonic, so the run's extremes are the mapped extremes of the raw values and only
 // four values per column need mapping; a column holding a non-finite value goes point
 // by point, since that value interrupts the curve.
-inline void addColumn(Run& r, int64_t column, const uint8_t* value, uint64_t recordLength, uint64_t n,
+inline void addColumn(CurveRun& r, int64_t column, const uint8_t* value, uint64_t recordLength, uint64_t n,
                       const LinearMap& y, const PlotClip& clip, CurveSink& out) {
     float lo = std::numeric_limits<float>::infinity(), hi = -lo, last = 0;
     bool finite = true;
@@ -184,25 +151,13 @@ inline void addColumn(Run& r, int64_t column, const uint8_t* value, uint64_t rec
     r.points += uint32_t(std::min<uint64_t>(n - 1, UINT32_MAX - r.points));
 }
 
-// A whole summarised block in one column: its first value opens or continues the run,
-// its extremes and last value complete it.
-inline void addBlock(Run& r, int64_t column, float first, float lo, float hi, float last, uint64_t n,
-                     const LinearMap& y, const PlotClip& clip, CurveSink& out) {
-    addPoint(r, column, y(first), clip, out);
-    const double a = y(lo), b = y(hi);
-    r.low = std::min(r.low, std::min(a, b));
-    r.high = std::max(r.high, std::max(a, b));
-    r.last = y(last);
-    r.points += uint32_t(std::min<uint64_t>(n - 1, UINT32_MAX - r.points));
-}
-
 // One pass over the records, feeding `outs[j]` with the reduction of `series[j]`.
 // Returns false when `abort` asked to stop (the buffers grew too large).
 template <class Abort>
 bool reducePass(const RecordSpan& records, RecordRange range, const LinearMap& x, const SubSampling& sampling,
                 std::span<const CurveSeries> series, const PlotClip& clip, std::span<CurveSink*> outs,
                 const BlockSummary* summary, Abort&& abort) {
-    std::vector<Run> runs(series.size());
+    std::vector<CurveRun> runs(series.size());
     const uint64_t stop = std::min(range.stop, records.count());
     if (sampling.count == 1) {
         // One point per record: whole columns at a time, whole blocks where a summary has
@@ -331,39 +286,50 @@ bool drawCurves(const RecordSpan& records, RecordRange range, const LinearMap& x
     return allFit;
 }
 
+StripPainter::StripPainter(const PlotClip& clip)
+    : clip_(clip), width_(clip.right > clip.left ? size_t(clip.right - clip.left) : 0), colour_(width_, -1),
+      nextFree_(width_ + 1), unpainted_(width_) {
+    for (size_t c = 0; c <= width_; ++c) nextFree_[c] = uint32_t(c);
+}
+
+uint32_t StripPainter::firstFree(uint32_t c) {
+    uint32_t root = c;
+    while (nextFree_[root] != root) root = nextFree_[root];
+    while (nextFree_[c] != root) c = std::exchange(nextFree_[c], root);
+    return root;
+}
+
+void StripPainter::paint(const ColumnStretch& s, bool raining) {
+    const int64_t from = std::max<int64_t>(s.from, clip_.left) - clip_.left;
+    const int64_t to = std::min<int64_t>(s.to, clip_.right) - clip_.left;
+    if (from >= to) return;
+    const int8_t flag = raining ? 1 : 0;
+    for (uint32_t c = firstFree(uint32_t(from)); c < uint32_t(to); c = firstFree(c)) {
+        colour_[c] = flag;
+        nextFree_[c] = c + 1;
+        --unpainted_;
+    }
+}
+
+void StripPainter::finish(StripSink& sink) const {
+    for (size_t c = 0; c < width_;) {
+        size_t e = c + 1;
+        while (e < width_ && colour_[e] == colour_[c]) ++e;
+        if (colour_[c] >= 0) sink.fill(clip_.left + int(c), clip_.left + int(e), colour_[c] == 1);
+        c = e;
+    }
+}
+
 void drawRainStrip(const RecordSpan& records, RecordRange range, const LinearMap& x, uint64_t flagOffset,
                    const PlotClip& clip, StripSink& sink, const BlockSummary* summary) {
     if (clip.right <= clip.left || flagOffset + sizeof(float) > records.recordLength()) return;
-    const size_t width = size_t(clip.right - clip.left);
-    // Painted from the last record backwards: the first stretch to reach a column is the
-    // one that would have painted it last. `nextFree` skips painted columns.
-    std::vector<int8_t> colour(width, -1);
-    std::vector<uint32_t> nextFree(width + 1);
-    for (size_t c = 0; c <= width; ++c) nextFree[c] = uint32_t(c);
-    auto find = [&](uint32_t c) {
-        uint32_t root = c;
-        while (nextFree[root] != root) root = nextFree[root];
-        while (nextFree[c] != root) c = std::exchange(nextFree[c], root);
-        return root;
-    };
-    size_t unpainted = width;
-    auto paint = [&](const ColumnStretch& s, bool raining) {
-        const int64_t from = std::max<int64_t>(s.from, clip.left) - clip.left;
-        const int64_t to = std::min<int64_t>(s.to, clip.right) - clip.left;
-        if (from >= to) return;
-        const int8_t flag = raining ? 1 : 0;
-        for (uint32_t c = find(uint32_t(from)); c < uint32_t(to); c = find(c)) {
-            colour[c] = flag;
-            nextFree[c] = c + 1;
-            --unpainted;
-        }
-    };
+    StripPainter painter(clip);
     const uint64_t block = summary && !summary->empty() ? summary->blockRecords() : 0;
     const int64_t flagValue = block ? summary->valueAt(flagOffset) : -1;
     const uint64_t stop = std::min(range.stop, records.count());
     int64_t next = 0;
     bool haveNext = false;
-    for (uint64_t i = stop; i-- > range.first && unpainted > 0;) {
+    for (uint64_t i = stop; i-- > range.first && !painter.full();) {
         // A block in one column: its last record paints from that column on, the others
         // only that column, which the last one has painted already.
         if (flagValue >= 0 && (i + 1) % block == 0 && i + 1 - block >= range.first &&
@@ -371,7 +337,8 @@ void drawRainStrip(const RecordSpan& records, RecordRange range, const LinearMap
             const uint64_t b = (i + 1) / block - 1;
             const int64_t column = columnOf(x(summary->earliest(b)));
             if (columnOf(x(summary->latest(b))) == column) {
-                paint(stripStretch(column, haveNext ? &next : nullptr), isRaining(summary->last(b, uint32_t(flagValue))));
+                painter.paint(stripStretch(column, haveNext ? &next : nullptr),
+                              isRaining(summary->last(b, uint32_t(flagValue))));
                 next = column;
                 haveNext = true;
                 i -= block - 1;
@@ -379,16 +346,11 @@ void drawRainStrip(const RecordSpan& records, RecordRange range, const LinearMap
             }
         }
         const int64_t column = columnOf(x(records.time(i)));
-        paint(stripStretch(column, haveNext ? &next : nullptr), isRaining(records.value(i, flagOffset)));
+        painter.paint(stripStretch(column, haveNext ? &next : nullptr), isRaining(records.value(i, flagOffset)));
         next = column;
         haveNext = true;
     }
-    for (size_t c = 0; c < width;) {
-        size_t e = c + 1;
-        while (e < width && colour[e] == colour[c]) ++e;
-        if (colour[c] >= 0) sink.fill(clip.left + int(c), clip.left + int(e), colour[c] == 1);
-        c = e;
-    }
+    painter.finish(sink);
 }
 
 } // namespace kalto

@@ -59,7 +59,9 @@ inline int64_t columnOf(double x) {
     constexpr double kFar = 1e9;
     if (!(x > -kFar)) return int64_t(-kFar);
     if (!(x < kFar)) return int64_t(kFar);
-    return int64_t(std::floor(x));
+    // floor without a library call: the cast cuts toward zero.
+    const int64_t t = int64_t(x);
+    return t - (double(t) > x ? 1 : 0);
 }
 inline double rowOf(double y) {
     constexpr double kFar = 1e9;
@@ -120,6 +122,26 @@ inline ColumnStretch stripStretch(int64_t column, const int64_t* nextColumn) {
 }
 // Raining: a flag not below 0.5 (and anything that is not a number).
 inline bool isRaining(float flag) { return !(flag < 0.5f); }
+// The strip painted from the last record backwards: the first stretch to reach a column
+// is the one that would have painted it last, and painted columns are skipped.
+class StripPainter {
+public:
+    explicit StripPainter(const PlotClip& clip);
+    void paint(const ColumnStretch& stretch, bool raining);
+    // True once every column is painted: earlier records change nothing.
+    bool full() const { return unpainted_ == 0; }
+    // The painted columns, in runs of one colour.
+    void finish(StripSink& sink) const;
+
+private:
+    uint32_t firstFree(uint32_t column);
+
+    PlotClip clip_;
+    size_t width_;
+    std::vector<int8_t> colour_;    // -1 unpainted, 0 dry, 1 raining
+    std::vector<uint32_t> nextFree_; // union-find over painted columns
+    size_t unpainted_;
+};
 void drawRainStrip(const RecordSpan& records, RecordRange range, const LinearMap& x, uint64_t flagOffset,
                    const PlotClip& clip, StripSink& sink, const BlockSummary* summary = nullptr);
 

@@ -33,6 +33,7 @@ DisplayOutcome HkViewer::load(const std::string& path) {
 
 void HkViewer::drop() {
     displayed_ = false;
+    runs_.clear();
     file_.close();
 }
 
@@ -88,16 +89,26 @@ DrawOutcome HkViewer::drawChart(HkChart chart, const ChartGeometry& geometry, Cu
             series.push_back({int(k + 1), file_.fieldOffset(RecordFieldId::Stabilities, k), y});
         break;
     }
-    drawCurves(file_.records(), viewRecords(), xMapOf(TimeScale{view_.time.start, view_.time.end, geometry}),
-               SubSampling{}, series, plotClipOf(geometry), sink, &file_.summary());
+    const RecordRange range = viewRecords();
+    const LinearMap x = xMapOf(TimeScale{view_.time.start, view_.time.end, geometry});
+    const ColumnRuns* runs = runs_.runsFor(file_.records(), range, x, file_.summary());
+    if (!runs || !drawRunCurves(file_.records(), *runs, series, plotClipOf(geometry), sink))
+        drawCurves(file_.records(), range, x, SubSampling{}, series, plotClipOf(geometry), sink, &file_.summary());
     return DrawOutcome::Drawn;
 }
 
 DrawOutcome HkViewer::drawRain(const ChartGeometry& geometry, StripSink& sink) {
     const DrawOutcome state = checkFile();
     if (state != DrawOutcome::Drawn) return state;
-    drawRainStrip(file_.records(), viewRecords(), xMapOf(TimeScale{view_.time.start, view_.time.end, geometry}),
-                  file_.fieldOffset(RecordFieldId::RainFlag), plotClipOf(geometry), sink, &file_.summary());
+    const RecordRange range = viewRecords();
+    const LinearMap x = xMapOf(TimeScale{view_.time.start, view_.time.end, geometry});
+    const uint64_t flagOffset = file_.fieldOffset(RecordFieldId::RainFlag);
+    const int64_t flagValue = BlockSummary::valueIndexAt(flagOffset, file_.summary().values());
+    const ColumnRuns* runs = flagValue >= 0 ? runs_.runsFor(file_.records(), range, x, file_.summary()) : nullptr;
+    if (runs)
+        drawRunRainStrip(*runs, uint32_t(flagValue), plotClipOf(geometry), sink);
+    else
+        drawRainStrip(file_.records(), range, x, flagOffset, plotClipOf(geometry), sink, &file_.summary());
     return DrawOutcome::Drawn;
 }
 

@@ -45,6 +45,7 @@ private:
     HkdFileInfo info_;
     FilePanels panels_;
     ViewedFile file_;
+    ColumnRunsCache runs_;
     bool displayed_ = false;
     HkView view_{{0, 7400}, {}};
     ZoomStack<HkView> zoom_;

@@ -5,6 +5,7 @@
 #include <random>
 #include <algorithm>
 #include "common/byte_writer.h"
+#include "viewers/column_runs.h"
 #include "viewers/curve_drawing.h"
 
 namespace kalto {
@@ -157,6 +158,91 @@ TEST(CurveDrawing, LongFileSummarisedAndReducedInParallelGivesThePictureOfEveryP
         EXPECT_EQ(summarised.picture, full.picture) << v.start << ".." << v.end;
         EXPECT_EQ(summarised.curveOrder, (std::vector<int>{0, 1, 2, 3}));
     }
+}
+
+// Column runs cut from the summaries (on two threads for the long file) draw the
+// picture of every point, whatever the block size and the view.
+TEST(ColumnRuns, DrawThePictureOfEveryPoint) {
+    const struct {
+        size_t count;
+        double start, end;
+    } cases[] = {{20000, 0, 19999},      {20000, 5000, 5200},      {20000, 9000, 12000},
+                 {20000, -500, 40000},   {20000, 100, 100},        {480000, -500, 600000},
+                 {480000, 100000, 300000}, {480000, 200000, 200600}};
+    for (const auto& c : cases) {
+        std::mt19937 rng(uint32_t(c.count));
+        const auto times = unsortedTimes(rng, c.count);
+        const Fixture f = makeRecords(times, 4, rng, true);
+        const RecordRange range = walkViewRange(f.records, c.start, c.end);
+        const LinearMap x = xMapOf(TimeScale{c.start, c.end, kChart});
+        const LinearMap y = yMapOf(ValueScale{100, 200, kChart});
+        const CurveSeries series[] = {{0, 4, y}, {1, 8, y}, {2, 12, y}, {3, 16, y}};
+        RecordingSink full;
+        drawEveryPoint(f.records, range, x, SubSampling{}, series, plotClipOf(kChart), full);
+        for (uint64_t block : {4u, 64u}) {
+            const BlockSummary summary(f.records, 4, block);
+            const auto runs = ColumnRuns::of(f.records, range, x, summary, SIZE_MAX);
+            ASSERT_TRUE(runs);
+            RecordingSink drawn;
+            ASSERT_TRUE(drawRunCurves(f.records, *runs, series, plotClipOf(kChart), drawn));
+            EXPECT_EQ(drawn.picture, full.picture) << c.count << ": " << c.start << ".." << c.end << " in blocks of "
+                                                   << block;
+            EXPECT_EQ(drawn.curveOrder, (std::vector<int>{0, 1, 2, 3}));
+            // Runs are maximal: neighbours differ in column or are not adjacent records.
+            for (size_t k = 1; k < runs->size(); ++k)
+                EXPECT_NE(runs->run(k).column, runs->run(k - 1).column);
+            if (runs->size() > 0) {
+                EXPECT_EQ(runs->run(0).first, range.first);
+                EXPECT_EQ(runs->run(runs->size() - 1).stop, range.stop);
+            }
+        }
+    }
+}
+
+TEST(ColumnRuns, TooManyRunsOrValuesOutsideTheSummaryAreLeftToTheRecords) {
+    std::mt19937 rng(11);
+    std::vector<int32_t> zigzag(5000);
+    for (size_t i = 0; i < zigzag.size(); ++i) zigzag[i] = int32_t(i % 2 ? 4000 - i % 4000 : i);
+    const Fixture f = makeRecords(zigzag, 3, rng, false);
+    const BlockSummary summary(f.records, 3, 64);
+    const LinearMap x = xMapOf(TimeScale{0, 5000, kChart});
+    const RecordRange range{0, zigzag.size()};
+    EXPECT_FALSE(ColumnRuns::of(f.records, range, x, summary, 1000));
+    EXPECT_FALSE(ColumnRuns::of(f.records, range, x, BlockSummary(), SIZE_MAX));
+    const auto runs = ColumnRuns::of(f.records, range, x, summary, SIZE_MAX);
+    ASSERT_TRUE(runs);
+    const LinearMap y = yMapOf(ValueScale{100, 200, kChart});
+    for (uint64_t offset : {0u, 6u, 16u}) {
+        const CurveSeries series[] = {{0, 4, y}, {1, offset, y}};
+        RecordingSink sink;
+        EXPECT_FALSE(drawRunCurves(f.records, *runs, series, plotClipOf(kChart), sink)) << offset;
+        EXPECT_EQ(sink.primitives, 0u);
+        EXPECT_TRUE(sink.curveOrder.empty());
+    }
+}
+
+TEST(ColumnRuns, CacheCutsAgainOnlyForAnotherViewOrMapping) {
+    std::mt19937 rng(23);
+    std::vector<int32_t> times(3000);
+    for (size_t i = 0; i < times.size(); ++i) times[i] = int32_t(i);
+    const Fixture f = makeRecords(times, 2, rng, false);
+    const BlockSummary summary(f.records, 2, 64);
+    const LinearMap x = xMapOf(TimeScale{0, 2999, kChart});
+    const LinearMap narrower = xMapOf(TimeScale{0, 2999, ChartGeometry{599, 330, 50, 30}});
+    ColumnRunsCache cache;
+    const ColumnRuns* a = cache.runsFor(f.records, {0, 3000}, x, summary);
+    ASSERT_NE(a, nullptr);
+    const size_t columns = a->size();
+    EXPECT_EQ(cache.runsFor(f.records, {0, 3000}, x, summary), a);
+    EXPECT_EQ(a->size(), columns);
+    const ColumnRuns* b = cache.runsFor(f.records, {0, 3000}, narrower, summary);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->size(), columns - 1);
+    const ColumnRuns* c = cache.runsFor(f.records, {0, 1500}, narrower, summary);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->run(c->size() - 1).stop, 1500u);
+    cache.clear();
+    EXPECT_EQ(cache.runsFor(f.records, {0, 3000}, x, BlockSummary()), nullptr);
 }
 
 TEST(CurveDrawing, SubSamplesAreDrawnAtTheirOwnTimes) {
@@ -315,8 +401,13 @@ TEST(RainStrip, LastRecordToReachAColumnDecidesItsColour) {
             const int64_t from = std::max<int64_t>(s.from, clip.left), to = std::min<int64_t>(s.to, clip.right);
             if (from < to) full.fill(int(from), int(to), isRaining(records.value(i, 4)));
         }
+        const auto runs = ColumnRuns::of(records, range, x, summary, SIZE_MAX);
+        ASSERT_TRUE(runs);
+        RecordingStrip fromRuns;
+        drawRunRainStrip(*runs, 0, clip, fromRuns);
         EXPECT_EQ(reduced.columns, full.columns) << span;
         EXPECT_EQ(summarised.columns, full.columns) << span;
+        EXPECT_EQ(fromRuns.columns, full.columns) << span;
     }
     EXPECT_TRUE(isRaining(1.0f));
     EXPECT_TRUE(isRaining(0.5f));

@@ -157,6 +157,43 @@ TEST_F(ViewerModel, FileThatGrowsWhileShownIsDrawnAsItWasOpened) {
     NullSink after;
     EXPECT_EQ(v.drawTemperatures(kChart, after), DrawOutcome::Drawn);
     EXPECT_EQ(after.primitives, before.primitives);
+    // A new view of the grown file is cut from the part that was opened.
+    ASSERT_TRUE(v.zoom(kChart, {100, 50}, {300, 300}));
+    NullSink zoomed;
+    EXPECT_EQ(v.drawTemperatures(kChart, zoomed), DrawOutcome::Drawn);
+    EXPECT_GT(zoomed.primitives, 0u);
+    ASSERT_TRUE(v.zoomOut());
+    NullSink back;
+    EXPECT_EQ(v.drawTemperatures(kChart, back), DrawOutcome::Drawn);
+    EXPECT_EQ(back.primitives, before.primitives);
+    EXPECT_TRUE(v.fileDisplayed());
+    EXPECT_FALSE(logged());
+}
+
+TEST_F(ViewerModel, HousekeepingFileThatGrowsWhileShownIsDrawnAsItWasOpened) {
+    HkViewer v(files);
+    const std::string path = hkd(test::hkRecords(1, start, 3000));
+    ASSERT_EQ(v.load(path), DisplayOutcome::Shown);
+    const ChartGeometry rainStrip{400, 12, 50, 0};
+    NullSink before;
+    NullStrip rainBefore;
+    ASSERT_EQ(v.drawChart(HkChart::Temperature, kChart, before), DrawOutcome::Drawn);
+    ASSERT_EQ(v.drawRain(rainStrip, rainBefore), DrawOutcome::Drawn);
+    {
+        std::ofstream grow(path, std::ios::binary | std::ios::app);
+        const std::vector<char> record(4 + 4 * 6, 1);
+        for (int i = 0; i < 100; ++i) grow.write(record.data(), std::streamsize(record.size()));
+    }
+    NullSink after;
+    NullStrip rainAfter;
+    EXPECT_EQ(v.drawChart(HkChart::Temperature, kChart, after), DrawOutcome::Drawn);
+    EXPECT_EQ(v.drawRain(rainStrip, rainAfter), DrawOutcome::Drawn);
+    EXPECT_EQ(after.primitives, before.primitives);
+    EXPECT_EQ(rainAfter.fills, rainBefore.fills);
+    ASSERT_TRUE(v.zoom(HkChart::Stability, kChart, {100, 100}, {115, 200}));
+    NullSink zoomed;
+    EXPECT_EQ(v.drawChart(HkChart::Pressure, kChart, zoomed), DrawOutcome::Drawn);
+    EXPECT_GT(zoomed.primitives, 0u);
     EXPECT_TRUE(v.fileDisplayed());
     EXPECT_FALSE(logged());
 }
