@@ -85,6 +85,8 @@ TSerConf::TSerConf(HostConfig& config, EthernetCom& com, Actions actions, QWidge
     quitRepetition_ = new QPushButton(QStringLiteral("Quit Conn. Repetition"), lanBox);
     quitRepetition_->setEnabled(false);
     grid->addWidget(quitRepetition_, 5, 0);
+    networkRow_ = new QHBoxLayout;
+    grid->addLayout(networkRow_, 6, 0, 1, 2);
 
     autoConnect_ = new QCheckBox(QStringLiteral("Auto Connect"), this);
     syncClock_ = new QCheckBox(QStringLiteral("Sync. to Rad. GPS Clock"), this);
@@ -165,6 +167,14 @@ void TSerConf::showInterface(bool lan) {
     lanBox_->setVisible(lan);
     serialBox_->setVisible(!lan);
     test_->setEnabled(lan);
+    // The dialog takes the size of the group it shows: the other group's height would
+    // otherwise be spread over the interface choice.
+    adjustSize();
+}
+
+void TSerConf::addNetworkButton(QPushButton* button) {
+    button->setParent(lanBox_);
+    networkRow_->addWidget(button);
 }
 
 void TSerConf::showSerialSettings() {

@@ -11,6 +11,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,6 +53,9 @@ public:
     void showPortChoice(int32_t port, int32_t baud);
     // The radiometer answered again: an error of an earlier attempt no longer stands.
     void connectionRestored();
+    // A button of the network windows (host adapters, the radiometer's network, the
+    // passwords): they belong to the LAN and stand in a row at the foot of its group.
+    void addNetworkButton(QPushButton* button);
 
     // Controls (for the main window's wiring and the tests).
     QRadioButton* lanButton() const { return lan_; }
@@ -126,6 +130,7 @@ private:
     QPushButton* test_;
     QLabel* scan_;
     QPushButton* quitRepetition_;
+    QHBoxLayout* networkRow_;
     std::array<QRadioButton*, kComPorts> comPorts_{};
     QButtonGroup* comGroup_;
     std::array<QLineEdit*, kComPorts> devices_{};

@@ -1,12 +1,12 @@
 #include "gui/netadmin/install_network_windows.h"
 
-#include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "fileio/files.h"
 #include "gui/app/tform1.h"
 #include "gui/link/tserconf.h"
+#include "gui/netadmin/adapter_discovery.h"
 #include "gui/netadmin/passwords/tpassword.h"
 #include "gui/netadmin/tchangenetwork.h"
 #include "gui/netadmin/tethernetpw.h"
@@ -28,26 +28,22 @@ template <typename Window> void open(Window* window) {
     window->raise();
 }
 
-// The interface dialog's row of network buttons, above its own buttons.
+// The network buttons of the interface dialog. The host adapter window opens once a
+// fresh discovery has found the adapters it shows.
 void addInterfaceButtons(TSerConf* dialog, THostIPs* hosts, TChangeNetwork* radiometer, TEthernetPW* passwords,
-                         const std::function<void()>& discover) {
-    auto* layout = qobject_cast<QVBoxLayout*>(dialog->layout());
-    if (!layout) return;
-    auto* row = new QHBoxLayout;
+                         AdapterDiscovery* discovery) {
     const std::pair<const char*, std::function<void()>> buttons[] = {
-        {"Host Adapters", [hosts, discover] {
-             discover();
-             open(hosts);
-         }},
+        {"Host Adapters", [hosts, discovery] { discovery->refresh([hosts = QPointer<THostIPs>(hosts)] {
+             if (hosts) open(hosts.data());
+         }); }},
         {"Radiometer Network", [radiometer] { open(radiometer); }},
         {"Network Passwords", [passwords] { open(passwords); }},
     };
     for (const auto& [caption, action] : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(caption), dialog);
         QObject::connect(button, &QPushButton::clicked, dialog, action);
-        row->addWidget(button);
+        dialog->addNetworkButton(button);
     }
-    layout->insertLayout(layout->count() - 1, row);
 }
 
 } // namespace
@@ -66,15 +62,19 @@ void installNetworkWindows(TForm1& form) {
     com.setHostAddressChooser([&adapters](uint32_t destination) {
         return adapterAddressTowards(adapters.adapters(), destination);
     });
+    // The LAN thread refreshes on its own thread; the windows and the start-up never
+    // wait for a discovery.
     com.setHostIpRefresher(discover);
-    form.hooks().discoverHostAdapters.add(discover);
+    auto* discovery = new AdapterDiscovery(discover, &form);
+    form.hooks().discoverHostAdapters.add([discovery] { discovery->refresh(); });
 
     auto* dialog = form.findChild<TSerConf*>();
     QWidget* over = dialog ? static_cast<QWidget*>(dialog) : &form;
     auto refreshInterface = [dialog] {
         if (dialog) dialog->refreshAddress();
     };
-    auto* hosts = new THostIPs({adapters, changer, discover, refreshInterface}, over);
+    auto refreshThen = [discovery](std::function<void()> then) { discovery->refresh(std::move(then)); };
+    auto* hosts = new THostIPs({adapters, changer, refreshThen, refreshInterface}, over);
     auto* radiometer = new TChangeNetwork(
         com, [&form] { return TPassword::check_password(int(PasswordLevel::Administrator), &form); }, over);
     auto* passwords = new TEthernetPW(com, [&form] { return form.Save_Config(); }, &form);
@@ -87,7 +87,7 @@ void installNetworkWindows(TForm1& form) {
         form.config().radiometerIp = com.radiometerAddress();
         refreshInterface();
     });
-    if (dialog) addInterfaceButtons(dialog, hosts, radiometer, passwords, discover);
+    if (dialog) addInterfaceButtons(dialog, hosts, radiometer, passwords, discovery);
 }
 
 } // namespace kalto

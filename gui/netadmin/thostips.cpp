@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -132,10 +133,14 @@ void THostIPs::ApplyClick() {
 void THostIPs::UseVPNClick() { services_.adapters.setVpnAllowed(vpn_->isChecked()); }
 
 void THostIPs::CheckTimerTimer() {
-    if (services_.discover) services_.discover();
-    if (services_.refreshInterfaceWindow) services_.refreshInterfaceWindow();
-    showAdapters();
     if (--ticksLeft_ <= 0) checkTimer_->stop();
+    auto shown = [window = QPointer<THostIPs>(this)] {
+        if (!window) return;
+        if (window->services_.refreshInterfaceWindow) window->services_.refreshInterfaceWindow();
+        window->showAdapters();
+    };
+    if (services_.discover) services_.discover(shown);
+    else shown();
 }
 
 } // namespace kalto

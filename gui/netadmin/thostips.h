@@ -26,7 +26,9 @@ public:
     struct Services {
         HostAdapters& adapters;
         HostNetworkChanger& changer;
-        std::function<void()> discover;               // adapter discovery with the log
+        // Adapter discovery with the log, then the step on the UI thread (the discovery
+        // may run elsewhere and take seconds).
+        std::function<void(std::function<void()> then)> discover;
         std::function<void()> refreshInterfaceWindow;
     };
     static constexpr int kShownAdapters = 2;

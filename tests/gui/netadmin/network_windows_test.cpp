@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -21,6 +22,7 @@
 #include "gui/app/modal_answers.h"
 #include "gui/app/tform1.h"
 #include "gui/link/link_windows.h"
+#include "gui/link/tserconf.h"
 #include "gui/netadmin/install_network_windows.h"
 #include "gui/netadmin/octet_row.h"
 #include "gui/netadmin/tchangenetwork.h"
@@ -220,6 +222,32 @@ private slots:
         window.close();
     }
 
+    void interfaceDialogHoldsTheNetworkButtonsInItsLanGroup() {
+        auto* dialog = form_->findChild<TSerConf*>();
+        QVERIFY(dialog);
+        QStringList captions;
+        for (auto* button : dialog->lanGroup()->findChildren<QPushButton*>()) captions << button->text();
+        for (const char* caption : {"Host Adapters", "Radiometer Network", "Network Passwords"})
+            QVERIFY2(captions.contains(QLatin1String(caption)), caption);
+        // The dialog is as high as the group it shows, whichever was shown before.
+        dialog->FormShow();
+        dialog->show();
+        dialog->lanButton()->click();
+        const int lanHeight = dialog->height();
+        dialog->serialButton()->click();
+        dialog->lanButton()->click();
+        QCOMPARE(dialog->height(), lanHeight);
+        // The host adapter window opens once the discovery (on its worker) has run.
+        auto* hosts = form_->findChild<THostIPs*>();
+        QVERIFY(hosts && !hosts->isVisible());
+        for (auto* button : dialog->lanGroup()->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Host Adapters")) button->click();
+        QTRY_VERIFY(hosts->isVisible());
+        hosts->close();
+        dialog->CancelClick();
+        ethernetCom().Stop_LAN_Client(); // "LAN" started the client; this test has no radiometer
+    }
+
     void hostAdapterWindowAppliesInsideTheNamespace() {
         if (!kOwnNamespace) QSKIP("creating a network namespace is not allowed here (needs root or user namespaces)");
         if (!runProgram({"ip", "-V"}).started) QSKIP("the ip tool (iproute2) is not installed");
@@ -228,7 +256,11 @@ private slots:
         Files files(dir_->path().toStdString() + "/");
         int refreshed = 0;
         auto discover = [&] { adapters.Get_Current_IP_Settings({false, {}, std::nullopt}, files); };
-        THostIPs window({adapters, changer, discover, [&refreshed] { ++refreshed; }});
+        auto discoverThen = [&](const std::function<void()>& then) {
+            discover();
+            then();
+        };
+        THostIPs window({adapters, changer, discoverThen, [&refreshed] { ++refreshed; }});
         discover();
         window.FormShow();
         QVERIFY(!window.noAdapterLabel()->isHidden());
