@@ -17,23 +17,35 @@ constexpr unsigned kMaxThreads = 8;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// Values are summarised four side by side: one record's values lie next to each other,
-// so a record updates four extremes with one vector operation each, the extremes staying
+// Values are summarised eight side by side: one record's values lie next to each other,
+// so a record updates eight extremes with one vector operation each, the extremes staying
 // in registers. `bad` stays 0 while every value is finite: x * 0 is 0 for a finite x and
-// NaN otherwise. (A compiler vector type: the loop is the open step's whole cost.)
-constexpr uint32_t kLanes = 4;
-using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+// NaN otherwise. (A compiler vector type: the loop is the open step's whole cost; where
+// the processor has 256-bit vectors it is compiled for them too and chosen at start.)
+constexpr uint32_t kLanes = 8;
+using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
 
 struct Extremes {
     Lanes lo, hi, bad;
+    int32_t earliest, latest;
 };
 
-Extremes lanesOf(const uint8_t* first, const uint8_t* end, uint64_t step) {
-    constexpr float inf = kInfinity;
-    Extremes e{Lanes{inf, inf, inf, inf}, Lanes{-inf, -inf, -inf, -inf}, Lanes{0, 0, 0, 0}};
+// One group of values at `offset` over a block; with `kTimes` the block's times too, in
+// the same pass.
+template <bool kTimes>
+[[gnu::always_inline]] inline Extremes lanesOf(const uint8_t* first, const uint8_t* end, uint64_t step,
+                                               uint64_t offset) {
+    Extremes e{Lanes{} + kInfinity, Lanes{} - kInfinity, Lanes{}, std::numeric_limits<int32_t>::max(),
+               std::numeric_limits<int32_t>::min()};
     for (const uint8_t* p = first; p < end; p += step) {
+        if constexpr (kTimes) {
+            int32_t t;
+            std::memcpy(&t, p, 4);
+            e.earliest = std::min(e.earliest, t);
+            e.latest = std::max(e.latest, t);
+        }
         Lanes x;
-        std::memcpy(&x, p, sizeof x);
+        std::memcpy(&x, p + offset, sizeof x);
         e.lo = x < e.lo ? x : e.lo;
         e.hi = x > e.hi ? x : e.hi;
         e.bad += x * 0.0f;
@@ -41,9 +53,12 @@ Extremes lanesOf(const uint8_t* first, const uint8_t* end, uint64_t step) {
     return e;
 }
 
-// The same for one value, for the values beyond the last group of four.
-Extremes valueOf(const uint8_t* first, const uint8_t* end, uint64_t step) {
-    float lo = kInfinity, hi = -kInfinity, bad = 0;
+// The same for one value, for records of fewer values than a group.
+[[gnu::always_inline]] inline void valueOf(const uint8_t* first, const uint8_t* end, uint64_t step, float& lo,
+                                           float& hi, bool& finite) {
+    float bad = 0;
+    lo = kInfinity;
+    hi = -kInfinity;
     for (const uint8_t* p = first; p < end; p += step) {
         float x;
         std::memcpy(&x, p, 4);
@@ -51,7 +66,57 @@ Extremes valueOf(const uint8_t* first, const uint8_t* end, uint64_t step) {
         hi = x > hi ? x : hi;
         bad += x * 0.0f;
     }
-    return {Lanes{lo}, Lanes{hi}, Lanes{bad}};
+    finite = bad == 0.0f;
+}
+
+// Blocks [from, to) of `blockRecords` records: per block its earliest and latest time
+// into `times` and per value lowest, highest, first and last into `entries`. Records of
+// at least a group's values are taken in groups: whole groups, then one ending at the
+// last value, overlapping the one before (the values in both come out alike).
+[[gnu::target_clones("avx2", "default")]] void summariseRange(const RecordSpan& records, uint64_t blockRecords,
+                                                               uint32_t values, uint64_t from, uint64_t to,
+                                                               int32_t* times, float* entries) {
+    const uint64_t step = records.recordLength();
+    for (uint64_t b = from; b < to; ++b) {
+        const uint8_t* first = records.record(b * blockRecords);
+        const uint8_t* end = first + blockRecords * step;
+        const uint8_t* last = end - step;
+        float* out = entries + 4 * b * values;
+        auto put = [&](uint32_t v, bool finite, float lo, float hi) {
+            out[4 * v] = finite ? lo : kNaN;
+            out[4 * v + 1] = finite ? hi : kNaN;
+            std::memcpy(&out[4 * v + 2], first + 4 + 4 * v, 4);
+            std::memcpy(&out[4 * v + 3], last + 4 + 4 * v, 4);
+        };
+        int32_t earliest = std::numeric_limits<int32_t>::max(), latest = std::numeric_limits<int32_t>::min();
+        if (values >= kLanes) {
+            for (uint32_t v0 = 0; v0 < values; v0 += kLanes) {
+                const uint32_t at = std::min(v0, values - kLanes);
+                const Extremes e = v0 == 0 ? lanesOf<true>(first, end, step, 4 + 4 * at)
+                                           : lanesOf<false>(first, end, step, 4 + 4 * at);
+                if (v0 == 0) {
+                    earliest = e.earliest;
+                    latest = e.latest;
+                }
+                for (uint32_t k = 0; k < kLanes; ++k) put(at + k, e.bad[k] == 0.0f, e.lo[k], e.hi[k]);
+            }
+        } else {
+            for (const uint8_t* p = first; p < end; p += step) {
+                int32_t t;
+                std::memcpy(&t, p, 4);
+                earliest = std::min(earliest, t);
+                latest = std::max(latest, t);
+            }
+            for (uint32_t v = 0; v < values; ++v) {
+                float lo, hi;
+                bool finite;
+                valueOf(first + 4 + 4 * v, end, step, lo, hi, finite);
+                put(v, finite, lo, hi);
+            }
+        }
+        times[2 * b] = earliest;
+        times[2 * b + 1] = latest;
+    }
 }
 
 } // namespace
@@ -86,37 +151,7 @@ BlockSummary::BlockSummary(const RecordSpan& records, uint32_t values, uint64_t 
 }
 
 void BlockSummary::summariseBlocks(const RecordSpan& records, uint64_t from, uint64_t to) {
-    const uint64_t step = records.recordLength();
-    for (uint64_t b = from; b < to; ++b) {
-        const uint8_t* first = records.record(b * blockRecords_);
-        const uint8_t* end = first + blockRecords_ * step;
-        int32_t earliest = std::numeric_limits<int32_t>::max(), latest = std::numeric_limits<int32_t>::min();
-        for (const uint8_t* p = first; p < end; p += step) {
-            int32_t t;
-            std::memcpy(&t, p, 4);
-            earliest = std::min(earliest, t);
-            latest = std::max(latest, t);
-        }
-        times_[2 * b] = earliest;
-        times_[2 * b + 1] = latest;
-        const uint8_t* last = end - step;
-        for (uint32_t v0 = 0; v0 < values_; v0 += kLanes) {
-            const uint32_t lanes = std::min(kLanes, values_ - v0);
-            const uint8_t* at = first + 4 + 4 * v0;
-            const Extremes e = lanes == kLanes ? lanesOf(at, end, step) : Extremes{};
-            for (uint32_t k = 0; k < lanes; ++k) {
-                const uint32_t v = v0 + k;
-                const Extremes one = lanes == kLanes ? e : valueOf(at + 4 * k, end, step);
-                const uint32_t lane = lanes == kLanes ? k : 0;
-                const bool finite = one.bad[lane] == 0.0f;
-                float* out = &values4_[4 * (b * values_ + v)];
-                out[0] = finite ? one.lo[lane] : kNaN;
-                out[1] = finite ? one.hi[lane] : kNaN;
-                std::memcpy(&out[2], first + 4 + 4 * v, 4);
-                std::memcpy(&out[3], last + 4 + 4 * v, 4);
-            }
-        }
-    }
+    summariseRange(records, blockRecords_, values_, from, to, times_.data(), values4_.data());
 }
 
 std::unique_ptr<BlockSummary> BlockSummary::above(const BlockSummary& finer) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 #include <algorithm>
+#include <bit>
 #include "common/byte_writer.h"
 #include "viewers/column_runs.h"
 #include "viewers/curve_drawing.h"
@@ -308,6 +309,58 @@ TEST(BlockSummary, ExtremesAndTimesPerBlock) {
     EXPECT_EQ(s.valueAt(6), -1);
     EXPECT_EQ(BlockSummary::blockSizeFor(1000, 16, 1 << 20), 64u);
     EXPECT_EQ(BlockSummary::blockSizeFor(100000000, 16, 16 << 20), 2048u);
+}
+
+// Records of any number of values (taken in groups, the last group overlapping the one
+// before, or value by value) summarise to what a walk over each block finds.
+TEST(BlockSummary, EveryValueCountMatchesAWalkOverTheBlock) {
+    for (uint32_t values : {1u, 5u, 8u, 11u, 16u, 18u}) {
+        std::mt19937 rng(values);
+        std::uniform_int_distribution<int> odd(0, 300);
+        std::uniform_real_distribution<float> value(-50.0f, 400.0f);
+        const size_t count = 64 * 20 + 7;
+        ByteWriter w;
+        for (size_t i = 0; i < count; ++i) {
+            w.i32(int32_t(i) - (odd(rng) == 0 ? 1000 : 0));
+            for (uint32_t v = 0; v < values; ++v) {
+                const int o = odd(rng);
+                w.f32(o == 0 ? NAN : o == 1 ? -INFINITY : value(rng));
+            }
+        }
+        const auto bytes = w.take();
+        const RecordSpan records = *RecordSpan::over(bytes, 0, 4 + 4 * values, count);
+        const BlockSummary s(records, values, 64);
+        ASSERT_EQ(s.blocks(), 20u);
+        for (uint64_t b = 0; b < s.blocks(); ++b) {
+            int32_t earliest = INT32_MAX, latest = INT32_MIN;
+            for (uint64_t i = b * 64; i < (b + 1) * 64; ++i) {
+                earliest = std::min(earliest, records.time(i));
+                latest = std::max(latest, records.time(i));
+            }
+            EXPECT_EQ(s.earliest(b), earliest);
+            EXPECT_EQ(s.latest(b), latest);
+            for (uint32_t v = 0; v < values; ++v) {
+                float lo = INFINITY, hi = -INFINITY;
+                bool finite = true;
+                for (uint64_t i = b * 64; i < (b + 1) * 64; ++i) {
+                    const float x = records.value(i, 4 + 4 * v);
+                    finite = finite && std::isfinite(x);
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+                if (finite) {
+                    EXPECT_EQ(s.lowest(b, v), lo) << values << " values, block " << b << ", value " << v;
+                    EXPECT_EQ(s.highest(b, v), hi) << values << " values, block " << b << ", value " << v;
+                } else {
+                    EXPECT_TRUE(std::isnan(s.lowest(b, v)) && std::isnan(s.highest(b, v)));
+                }
+                // The same bits, a NaN included.
+                const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+                EXPECT_EQ(bits(s.first(b, v)), bits(records.value(b * 64, 4 + 4 * v)));
+                EXPECT_EQ(bits(s.last(b, v)), bits(records.value(b * 64 + 63, 4 + 4 * v)));
+            }
+        }
+    }
 }
 
 TEST(CurveDrawing, SeriesOutsideTheRecordAreRefused) {
