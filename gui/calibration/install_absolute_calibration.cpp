@@ -50,6 +50,11 @@ TAbsCal* makeAbsCal(TForm1& form, EthernetCom& com) {
         const StatusBlock status = com.snapshot().status;
         if (window->isVisible() && status.hasAngles) window->showAngles(status.elevation, status.azimuth);
     });
+    // An angle request answered over the LAN or from the held angles over the serial link.
+    com.addReplyListener(GET_EL_AZ, [window](uint8_t, const Reply& reply) {
+        const auto* angles = std::get_if<ElevationAzimuthReply>(&reply);
+        if (window->isVisible() && angles) window->showAngles(angles->elevation, angles->azimuth);
+    });
     return window;
 }
 

@@ -10,6 +10,7 @@
 #include "gui/link/tconnection_results.h"
 #include "gui/link/tserconf.h"
 #include "link/channel_model.h"
+#include "link/command_codes.h"
 #include "link/ethernet_com.h"
 #include "link/mode_table.h"
 #include "link/status_report.h"
@@ -105,6 +106,11 @@ void GuiLinkDisplay::showResultsWindow() { results_.start(); }
 void GuiLinkDisplay::showResultsAction(const std::string& text) { results_.setAction(qs(text)); }
 void GuiLinkDisplay::showResultsOutcome(const std::string& text) { results_.setOutcome(qs(text)); }
 void GuiLinkDisplay::closeResultsWindow() { results_.close(); }
+
+void GuiLinkDisplay::showHeldAngles(float elevation, float azimuth) {
+    panel_.showStatus(com_.snapshot());
+    com_.notifyListeners(GET_EL_AZ, ElevationAzimuthReply{elevation, azimuth});
+}
 
 void GuiLinkDisplay::showStatusBar(const std::string& message, const std::string& mode) {
     form_.setStatusField(StatusField::Message, qs(message));

@@ -48,6 +48,10 @@ public:
     void showLinkDown(const QString& message);
     // An exchange found no radiometer: the link is lost if the panels showed it live.
     void showLinkLost();
+    // The angle request served over the serial link without the LAN: the held angles go
+    // to the status panel and, as a GET_EL_AZ reply would, to every window that shows
+    // the positioner's angles.
+    void showHeldAngles(float elevation, float azimuth);
 
     // The wrong-password message until the network passwords window takes it over.
     static constexpr const char* kWrongPasswordMessage = "Your user password is not correct!| |Network Passwords";

@@ -95,10 +95,11 @@ void installLinkWindows(TForm1& form) {
         saveComMap(files(), form.dirs(), map);
     };
     auto* dialog = new TSerConf(form.config(), com, dialogActions, &form);
-    // Without the LAN the angles the program holds refresh the main window's panel.
     p.serial->setViews({[dialog](const std::string& text) { dialog->showScanText(QString::fromStdString(text)); },
                         [dialog](int32_t port, int32_t baud) { dialog->showPortChoice(port, baud); },
-                        [panel, &com](float, float) { panel->showStatus(com.snapshot()); }});
+                        [](float elevation, float azimuth) {
+                            if (parts().display) parts().display->showHeldAngles(elevation, azimuth);
+                        }});
 
     p.display = std::make_unique<GuiLinkDisplay>(form, com, *panel, *dialog, *results);
     com.setUiBridge(&form.uiBridge());

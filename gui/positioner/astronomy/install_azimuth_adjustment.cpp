@@ -40,6 +40,10 @@ void installAzimuthAdjustment(TForm1& form) {
     com.addReplyListener(GET_AZEL_ADJ_DAT, [window](uint8_t, const Reply& reply) {
         if (const auto* data = std::get_if<AdjustmentDataReply>(&reply)) window->adjustmentDataArrived(*data);
     });
+    com.addReplyListener(GET_EL_AZ, [window](uint8_t, const Reply& reply) {
+        if (const auto* angles = std::get_if<ElevationAzimuthReply>(&reply))
+            window->showAngles(angles->elevation, angles->azimuth);
+    });
     com.addReplyListener(TERM_ADJ_SCAN, [window](uint8_t, const Reply&) { window->scanTerminated(); });
 }
 

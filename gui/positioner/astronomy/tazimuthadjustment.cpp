@@ -373,9 +373,13 @@ void TAzimuthAdjustment::butStartScanClick() {
     s_.queue(START_AZEL_ADJ);
 }
 
+void TAzimuthAdjustment::showAngles(float elevation, float azimuth) {
+    elev_->setText(qs(cformat(" %6.2f\u00b0", elevation)));
+    azi_->setText(qs(cformat(" %6.2f\u00b0", azimuth)));
+}
+
 void TAzimuthAdjustment::adjustmentDataArrived(const AdjustmentDataReply& reply) {
-    elev_->setText(qs(cformat(" %6.2f\u00b0", reply.elevation)));
-    azi_->setText(qs(cformat(" %6.2f\u00b0", reply.azimuth)));
+    showAngles(reply.elevation, reply.azimuth);
     if (!reply.newPoint || !scanning_) return;
     if (!scan_.takePoint(reply.pointIndex, reply.pointAngle, reply.channels)) return;
     replot();

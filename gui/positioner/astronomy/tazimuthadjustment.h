@@ -55,6 +55,8 @@ public:
     void LocTimerTimer();
     // Replies (on the user-interface thread).
     void adjustmentDataArrived(const AdjustmentDataReply& reply);
+    // The positioner's angles from an angle request (LAN, or held ones over the serial link).
+    void showAngles(float elevation, float azimuth);
     void scanTerminated();
     // The fields take the stored station.
     void takeConfig();

@@ -19,6 +19,7 @@
 #include "gui/calibration/tabscalhis.h"
 #include "gui/calibration/tcalres.h"
 #include "link/command_codes.h"
+#include "link/ethernet_com.h"
 
 using namespace kalto;
 
@@ -228,6 +229,10 @@ private slots:
         form.action(ActionId::AbsolutCal)->trigger();
         auto* calibration = form.findChild<TAbsCal*>();
         QVERIFY(calibration && calibration->isVisible());
+        // Angles of an angle request, over the LAN or held ones over the serial link.
+        ethernetCom().notifyListeners(GET_EL_AZ, ElevationAzimuthReply{45.5f, 123.25f});
+        QCOMPARE(calibration->findChild<QLabel*>(QStringLiteral("MAACElAng"))->text(),
+                 QString::fromUtf8(" 45.50\u00b0 / 123.25\u00b0"));
         calibration->MAACStartButClick();
         form.action(ActionId::AbsCalHistory)->trigger();
         auto* history = form.findChild<TAbsCalHis*>();

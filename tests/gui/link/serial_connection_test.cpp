@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <vector>
 
 #include "gui/app/modal_answers.h"
 #include "gui/app/tform1.h"
@@ -12,6 +13,7 @@
 #include "gui/link/status_display_panel.h"
 #include "gui/link/tconnection_results.h"
 #include "gui/link/tserconf.h"
+#include "link/command_codes.h"
 #include "link/connection_procedure.h"
 #include "link/ethernet_com.h"
 #include "link/serial/com_device.h"
@@ -87,10 +89,14 @@ private slots:
         settings.skipCableCheck = !sixLine;
         settings.baud = 57600;
         serial.setSettings(settings);
-        int angleRefreshes = 0;
         serial.setViews({[dialog](const std::string& text) { dialog->showScanText(QString::fromStdString(text)); },
                          [dialog](int32_t port, int32_t rate) { dialog->showPortChoice(port, rate); },
-                         [&angleRefreshes](float, float) { ++angleRefreshes; }});
+                         [&display](float elevation, float azimuth) { display.showHeldAngles(elevation, azimuth); }});
+        // The windows that show angles listen to GET_EL_AZ, whichever link served it.
+        std::vector<ElevationAzimuthReply> served;
+        com.addReplyListener(GET_EL_AZ, [&served](uint8_t, const Reply& reply) {
+            served.push_back(std::get<ElevationAzimuthReply>(reply));
+        });
         ConnectionProcedure procedure(com);
         procedure.setSerialBranch(&serial);
 
@@ -111,7 +117,9 @@ private slots:
         QVERIFY(panel->field("RadClock")->text().startsWith(QStringLiteral("05:06")));
         QVERIFY(!messages.contains(QString::fromLatin1(kConnectionFailureMessage)));
         // The positioner answered: the angle request was served from the held angles.
-        QTRY_COMPARE(angleRefreshes, 1);
+        QTRY_COMPARE(served.size(), size_t(1));
+        QCOMPARE(served[0].elevation, com.snapshot().status.elevation);
+        QCOMPARE(served[0].azimuth, com.snapshot().status.azimuth);
         ModalAnswers::message = nullptr;
         com.detachFrontEnd();
     }

@@ -28,6 +28,7 @@
 #include "gui/app/subsystem_windows.h"
 #include "gui/app/tform1.h"
 #include "gui/positioner/astronomy/tazimuthadjustment.h"
+#include "link/command_codes.h"
 #include "link/ethernet_com.h"
 #include "sim_process.h"
 
@@ -115,6 +116,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->findChild<QLineEdit*>(QStringLiteral("LatDeg"))->text(),
                                   QString::fromUtf8("47\u00b0"), kWaitMs);
         QVERIFY(clockSetter_.calls > 0);
+
+        // The positioner's angles of an angle request.
+        QVERIFY(com.Queue_Command(GET_EL_AZ));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<QLabel*>(QStringLiteral("Elev"))->text().isEmpty(), kWaitMs);
+        QVERIFY(window->findChild<QLabel*>(QStringLiteral("Azi"))->text().endsWith(QString::fromUtf8("\u00b0")));
 
         // The receiver of the highest frequency has the narrowest beam.
         auto* receiver = window->findChild<QComboBox*>(QStringLiteral("Rec"));
