@@ -57,7 +57,7 @@ void TBackThreads::setNetCdfWriter(NetCdfWriter writer) {
 }
 
 int TBackThreads::Submit_Job(uint8_t mode, const std::string& fileName, uint8_t kind) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     const bool concatenation = isConcatenation(kind);
     std::vector<std::string> names{fileName};
     if (concatenation) names.push_back(dailyFileName(fileName).value_or(fileName));
@@ -94,6 +94,9 @@ int TBackThreads::Submit_Job(uint8_t mode, const std::string& fileName, uint8_t 
         slot->worker = std::thread([this, slot, concatenation] { workerLoop(*slot, concatenation); });
     }
     slot->signalled = true;
+    // Woken after the lock is released, the worker finds it free instead of waking only
+    // to wait for it.
+    lock.unlock();
     slot->wake.notify_one();
     return kSubmitAccepted;
 }
@@ -110,6 +113,7 @@ void TBackThreads::workerLoop(Slot& slot, bool concatenation) {
         if (concatenation) runConcatJob(slot, joined);
         else runConvertJob(slot);
         lock.lock();
+        bool wakeFlusher = false;
         if (!joined.empty()) {
             // Hourly files joined since the last flush are deleted by the flusher once
             // their daily files are flushed: when the pool has been quiet for a moment,
@@ -117,9 +121,15 @@ void TBackThreads::workerLoop(Slot& slot, bool concatenation) {
             const bool first = awaitingFlush_.empty();
             awaitingFlush_.insert(awaitingFlush_.end(), joined.begin(), joined.end());
             if (!flusher_.joinable()) flusher_ = std::thread([this] { flusherLoop(); });
-            else if (first) flushWake_.notify_all(); // from its untimed sleep to its quiet moment
+            else wakeFlusher = first; // from its untimed sleep to its quiet moment
         }
-        finishJob(slot);
+        wakeFlusher = finishJob(slot) || wakeFlusher;
+        // Waiters are woken after the lock is released: a submitter waiting to resubmit
+        // then takes it at once.
+        lock.unlock();
+        pendingChanged_.notify_all();
+        if (wakeFlusher) flushWake_.notify_all();
+        lock.lock();
     }
 }
 
@@ -151,7 +161,7 @@ void TBackThreads::runConvertJob(const Slot& job) {
         Transform_to_ASCII(files_, job.mode, job.file, std::string(), s.circularPolarisation);
 }
 
-void TBackThreads::finishJob(Slot& slot) {
+bool TBackThreads::finishJob(Slot& slot) {
     for (const auto& name : slot.names) {
         const auto it = std::find(pending_.begin(), pending_.end(), name);
         if (it != pending_.end()) pending_.erase(it);
@@ -161,10 +171,9 @@ void TBackThreads::finishJob(Slot& slot) {
     slot.busy = false;
     ++jobEnds_;
     lastActivity_ = std::chrono::steady_clock::now();
-    pendingChanged_.notify_all();
     // The flusher sleeps until its quiet moment is over; it is woken early only for a
     // flush that has become due.
-    if (flushDueLocked()) flushWake_.notify_all();
+    return flushDueLocked();
 }
 
 bool TBackThreads::flushDueLocked() const {

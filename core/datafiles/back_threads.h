@@ -114,7 +114,9 @@ private:
     void workerLoop(Slot& slot, bool concatenation);
     void runConcatJob(const Slot& job, std::vector<JoinedHourlyFile>& joined);
     void runConvertJob(const Slot& job);
-    void finishJob(Slot& slot);
+    // Frees the slot and the job's names under the pool lock; true when the flusher is
+    // to be woken (a flush has become due). The caller wakes the waiters.
+    bool finishJob(Slot& slot);
     void flusherLoop();
     bool idleLocked() const; // no accepted job unfinished, no joined hourly file awaiting deletion
     bool flushDueLocked() const; // many joins await their flush, or one waits for the pool to be idle

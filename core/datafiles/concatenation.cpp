@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -39,11 +40,13 @@ bool copyRecords(Files& files, FileHandle from, const HeaderRead& header, uint64
     if (remaining == 0) return true;
     const auto start = int64_t(header.geometry.headerLength);
     if (files.Seek_In_File(from, start, SeekOrigin::Begin) != start) return false;
-    std::vector<uint8_t> chunk(size_t(std::min<uint64_t>(remaining, std::max<uint64_t>(rec, 1 << 20))));
+    // Every byte is read before it is written, so the chunk is not cleared first.
+    const size_t size = size_t(std::min<uint64_t>(remaining, std::max<uint64_t>(rec, 1 << 20)));
+    const auto chunk = std::make_unique_for_overwrite<uint8_t[]>(size);
     while (remaining > 0) {
-        const size_t n = size_t(std::min<uint64_t>(remaining, chunk.size()));
-        if (!readExactly(files, kMergeRoutine, from, chunk.data(), n) ||
-            !files.Write_To_File(kMergeRoutine, chunk.data(), 1, n, to))
+        const size_t n = size_t(std::min<uint64_t>(remaining, size));
+        if (!readExactly(files, kMergeRoutine, from, chunk.get(), n) ||
+            !files.Write_To_File(kMergeRoutine, chunk.get(), 1, n, to))
             return false;
         remaining -= n;
     }
@@ -67,13 +70,15 @@ bool writeMergedHeader(Files& files, FileHandle h, const DataFileHeader& layoutO
 }
 
 bool sameRecords(Files& files, FileHandle a, uint64_t aOffset, FileHandle b, uint64_t bOffset, uint64_t length) {
-    std::vector<uint8_t> x(std::min<uint64_t>(length, 1 << 20)), y(x.size());
+    const size_t size = size_t(std::min<uint64_t>(length, 1 << 20));
+    const auto x = std::make_unique_for_overwrite<uint8_t[]>(size);
+    const auto y = std::make_unique_for_overwrite<uint8_t[]>(size);
     while (length > 0) {
-        const size_t n = size_t(std::min<uint64_t>(length, x.size()));
+        const size_t n = size_t(std::min<uint64_t>(length, size));
         if (files.Seek_In_File(a, int64_t(aOffset), SeekOrigin::Begin) != int64_t(aOffset) ||
-            !readExactly(files, kMergeRoutine, a, x.data(), n) ||
+            !readExactly(files, kMergeRoutine, a, x.get(), n) ||
             files.Seek_In_File(b, int64_t(bOffset), SeekOrigin::Begin) != int64_t(bOffset) ||
-            !readExactly(files, kMergeRoutine, b, y.data(), n) || std::memcmp(x.data(), y.data(), n) != 0)
+            !readExactly(files, kMergeRoutine, b, y.get(), n) || std::memcmp(x.get(), y.get(), n) != 0)
             return false;
         aOffset += n;
         bOffset += n;
@@ -98,14 +103,29 @@ int32_t FileConcatenation::return_file_ID(const std::string& name) {
     return code;
 }
 
-bool FileConcatenation::check_file_for_consistency(const std::string& name) {
+bool FileConcatenation::openConsistent(const std::string& name, std::optional<ScopedFile>& file, HeaderRead& header) {
     if (name.size() < 3) return false;
     const DataFileLayout* byName = layoutForExtension(name.substr(name.size() - 3));
-    if (!byName || !files_.File_Exists(kCheckRoutine, name)) return false;
-    ScopedFile f(files_, kCheckRoutine, name, "rb");
-    if (!f.ok()) return false;
-    const HeaderRead h = readDataFileHeader(files_, kCheckRoutine, f.get());
-    return h.ok() && h.header.layout == byName && h.geometry.consistent;
+    if (!byName) return false;
+    file.emplace(files_, kCheckRoutine, name, "rb");
+    if (!file->ok()) return false;
+    header = readDataFileHeader(files_, kCheckRoutine, file->get());
+    return header.ok() && header.header.layout == byName && header.geometry.consistent;
+}
+
+bool FileConcatenation::check_file_for_consistency(const std::string& name) {
+    if (name.size() < 3 || !layoutForExtension(name.substr(name.size() - 3)) || !files_.File_Exists(kCheckRoutine, name))
+        return false;
+    std::optional<ScopedFile> file;
+    HeaderRead header;
+    return openConsistent(name, file, header);
+}
+
+bool FileConcatenation::openConsistentSource(const std::string& name) {
+    sourceName_ = name;
+    if (openConsistent(name, source_, sourceHeader_)) return true;
+    source_.reset();
+    return false;
 }
 
 bool FileConcatenation::alreadyJoined(const std::string& target, const std::string& source) {
@@ -134,22 +154,12 @@ bool FileConcatenation::holdsRecordsOf(FileHandle t, const HeaderRead& ht, FileH
     return false;
 }
 
-bool FileConcatenation::joinUnlessJoined(const std::string& target, const std::string& source) {
-    return merge(target, source, true);
-}
-
 bool FileConcatenation::concat_two_files(const std::string& target, const std::string& source) {
-    return merge(target, source, false);
-}
-
-bool FileConcatenation::merge(const std::string& target, const std::string& source, bool unlessJoined) {
     lastError_.clear();
     lastFoundJoined_ = false;
     lastMergeOnDisk_ = true; // the replacing path flushes before its move
-    const std::string temporary = target + ".TMP";
-    // A daily job has found both files just before; it does not ask again.
-    if (!unlessJoined && !files_.File_Exists(kMergeRoutine, target)) return fail("Could not open target file.");
-    if (!unlessJoined && !files_.File_Exists(kMergeRoutine, source)) return fail("Could not open source file.");
+    if (!files_.File_Exists(kMergeRoutine, target)) return fail("Could not open target file.");
+    if (!files_.File_Exists(kMergeRoutine, source)) return fail("Could not open source file.");
     if (sameFile(target, source)) return fail("Could not open source file.");
 
     std::optional<ScopedFile> t;
@@ -162,6 +172,27 @@ bool FileConcatenation::merge(const std::string& target, const std::string& sour
     const HeaderRead hs = readDataFileHeader(files_, kMergeRoutine, s.get());
     if (!ht.ok()) return fail("Could not read target file.");
     if (!hs.ok()) return fail("Could not read source file.");
+    return mergeOpen(target, t, ht, s.get(), hs, false);
+}
+
+bool FileConcatenation::joinSourceUnlessJoined(const std::string& target) {
+    lastError_.clear();
+    lastFoundJoined_ = false;
+    lastMergeOnDisk_ = true;
+    if (!source_ || sameFile(target, sourceName_)) return fail("Could not open source file.");
+    std::optional<ScopedFile> t;
+    t.emplace(files_, kMergeRoutine, target, "r+b");
+    const bool joined = t->ok() ? mergeOpen(target, t, readDataFileHeader(files_, kMergeRoutine, t->get()), source_->get(),
+                                            sourceHeader_, true)
+                                : fail("Could not open target file.");
+    // Released here, so that the caller can delete it.
+    source_.reset();
+    return joined;
+}
+
+bool FileConcatenation::mergeOpen(const std::string& target, std::optional<ScopedFile>& t, const HeaderRead& ht,
+                                  FileHandle source, const HeaderRead& hs, bool unlessJoined) {
+    if (!ht.ok()) return fail("Could not read target file.");
     if (ht.header.layout != hs.header.layout) return fail("File types do not match.");
     const DataFileLayout& layout = *ht.header.layout;
     if (layout.hasFrequencies) {
@@ -176,7 +207,7 @@ bool FileConcatenation::merge(const std::string& target, const std::string& sour
     const uint64_t nt = uint64_t(ht.header.count), ns = uint64_t(hs.header.count);
     if (ht.geometry.recordsPresent < nt) return fail("Could not read target file.");
     if (hs.geometry.recordsPresent < ns) return fail("Could not read source file.");
-    if (unlessJoined && holdsRecordsOf(t->get(), ht, s.get(), hs)) {
+    if (unlessJoined && holdsRecordsOf(t->get(), ht, source, hs)) {
         lastFoundJoined_ = true;
         lastMergeOnDisk_ = false; // the earlier join may have stopped before its data reached the disk
         return true;
@@ -190,7 +221,7 @@ bool FileConcatenation::merge(const std::string& target, const std::string& sour
 
     bool ok = true;
     const int32_t tFirst = nt ? firstTime(files_, t->get(), ht, ok) : 0;
-    const int32_t sFirst = ns ? firstTime(files_, s.get(), hs, ok) : 0;
+    const int32_t sFirst = ns ? firstTime(files_, source, hs, ok) : 0;
     if (!ok) return fail("Could not read source file.");
     const bool targetFirst = nt > 0 && (ns == 0 || tFirst < sFirst);
 
@@ -200,7 +231,7 @@ bool FileConcatenation::merge(const std::string& target, const std::string& sour
         // before the header counts them; a crash in between leaves the target holding
         // its old count and an uncounted tail, which the next merge rewrites.
         if (files_.Seek_In_File(t->get(), int64_t(targetEnd), SeekOrigin::Begin) != int64_t(targetEnd) ||
-            !copyRecords(files_, s.get(), hs, ns, t->get()) || (flushAppends_ && !files_.Flush_File(t->get())))
+            !copyRecords(files_, source, hs, ns, t->get()) || (flushAppends_ && !files_.Flush_File(t->get())))
             return fail("Could not write target file.");
         if (!writeMergedHeader(files_, t->get(), ht.header, merged, minimum, maximum) ||
             (flushAppends_ && !files_.Flush_File(t->get())))
@@ -211,9 +242,10 @@ bool FileConcatenation::merge(const std::string& target, const std::string& sour
 
     // The earlier file's header and records, then the other's records, into the
     // temporary file, which then replaces the target in one move.
-    const FileHandle firstHandle = targetFirst ? t->get() : s.get();
+    const std::string temporary = target + ".TMP";
+    const FileHandle firstHandle = targetFirst ? t->get() : source;
     const HeaderRead& firstHeader = targetFirst ? ht : hs;
-    const FileHandle secondHandle = targetFirst ? s.get() : t->get();
+    const FileHandle secondHandle = targetFirst ? source : t->get();
     const HeaderRead& secondHeader = targetFirst ? hs : ht;
     std::vector<uint8_t> header;
     if (!readHeaderBytes(files_, firstHandle, firstHeader, header)) return fail("Could not read source file.");

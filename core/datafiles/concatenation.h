@@ -3,13 +3,13 @@
 // operator's "Generate Concatenated File".
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+#include "datafiles/data_file_access.h"
 #include "fileio/files.h"
 
 namespace kalto {
-
-struct HeaderRead;
 
 // Frequencies closer than this (GHz) count as equal when two files are joined.
 constexpr double kFrequencyTolerance = 0.001;
@@ -38,11 +38,15 @@ public:
     // was joined before and only its deletion was interrupted.
     bool alreadyJoined(const std::string& target, const std::string& source);
 
-    // concat_two_files, unless the target already holds the source's records: then
-    // nothing is merged, true is returned and lastFoundJoined() tells so. One opening of
-    // each file serves the check and the merge (the daily jobs run this per hourly file,
-    // having found both files just before).
-    bool joinUnlessJoined(const std::string& target, const std::string& source);
+    // The daily job's two steps, each file opened once for its checks and the merge (the
+    // job runs per hourly file, for files it has just listed or found):
+    // check_file_for_consistency, keeping the file open as the source of the join ...
+    bool openConsistentSource(const std::string& name);
+    void closeSource() { source_.reset(); }
+    // ... then concat_two_files from that source, unless the target already holds the
+    // source's records: then nothing is merged, true is returned and lastFoundJoined()
+    // tells so. The source is closed afterwards.
+    bool joinSourceUnlessJoined(const std::string& target);
     bool lastFoundJoined() const { return lastFoundJoined_; }
 
     const std::string& lastError() const { return lastError_; }
@@ -54,7 +58,10 @@ public:
     bool lastMergeOnDisk() const { return lastMergeOnDisk_; }
 
 private:
-    bool merge(const std::string& target, const std::string& source, bool unlessJoined);
+    bool openConsistent(const std::string& name, std::optional<ScopedFile>& file, HeaderRead& header);
+    // The merge of an open target (closed here before a replacing move) and source.
+    bool mergeOpen(const std::string& target, std::optional<ScopedFile>& t, const HeaderRead& ht, FileHandle source,
+                   const HeaderRead& hs, bool unlessJoined);
     bool holdsRecordsOf(FileHandle t, const HeaderRead& ht, FileHandle s, const HeaderRead& hs);
     bool fail(const char* text) {
         lastError_ = text;
@@ -66,6 +73,9 @@ private:
     bool flushAppends_ = true;
     bool lastMergeOnDisk_ = true;
     bool lastFoundJoined_ = false;
+    std::string sourceName_;
+    std::optional<ScopedFile> source_;
+    HeaderRead sourceHeader_;
 };
 
 // "Generate Concatenated File": joins the consistent files among `selected` (in list
