@@ -161,28 +161,35 @@ std::unique_ptr<BlockSummary> BlockSummary::above(const BlockSummary& finer) {
     level->values_ = finer.values_;
     level->times_.resize(2 * level->blocks_);
     level->values4_.resize(4 * level->blocks_ * level->values_);
+    // Entries of kFanOut finer blocks folded value by value; `bad` becomes NaN when one
+    // of them is not finite (its extremes are NaN), as in a block's own pass.
+    const uint32_t values = level->values_;
+    std::vector<float> bad(values);
     for (uint64_t c = 0; c < level->blocks_; ++c) {
-        const uint64_t b0 = c * kFanOut, bLast = b0 + kFanOut - 1;
+        const uint64_t b0 = c * kFanOut;
         int32_t earliest = finer.earliest(b0), latest = finer.latest(b0);
-        for (uint64_t b = b0 + 1; b <= bLast; ++b) {
+        for (uint64_t b = b0 + 1; b < b0 + kFanOut; ++b) {
             earliest = std::min(earliest, finer.earliest(b));
             latest = std::max(latest, finer.latest(b));
         }
         level->times_[2 * c] = earliest;
         level->times_[2 * c + 1] = latest;
-        for (uint32_t v = 0; v < level->values_; ++v) {
-            float lo = finer.lowest(b0, v), hi = finer.highest(b0, v);
-            for (uint64_t b = b0 + 1; b <= bLast && !std::isnan(lo); ++b) {
-                const float l = finer.lowest(b, v);
-                lo = std::isnan(l) ? kNaN : std::min(lo, l);
-                hi = std::isnan(l) ? kNaN : std::max(hi, finer.highest(b, v));
+        float* out = &level->values4_[4 * c * values];
+        const float* in = finer.entries(b0);
+        std::copy(in, in + 4 * values, out);
+        for (uint32_t v = 0; v < values; ++v) bad[v] = in[4 * v] * 0.0f;
+        for (uint64_t b = b0 + 1; b < b0 + kFanOut; ++b) {
+            in = finer.entries(b);
+            for (uint32_t v = 0; v < values; ++v) {
+                const float l = in[4 * v], h = in[4 * v + 1];
+                out[4 * v] = l < out[4 * v] ? l : out[4 * v];
+                out[4 * v + 1] = h > out[4 * v + 1] ? h : out[4 * v + 1];
+                out[4 * v + 3] = in[4 * v + 3];
+                bad[v] += l * 0.0f;
             }
-            float* out = &level->values4_[4 * (c * level->values_ + v)];
-            out[0] = lo;
-            out[1] = hi;
-            out[2] = finer.first(b0, v);
-            out[3] = finer.last(bLast, v);
         }
+        for (uint32_t v = 0; v < values; ++v)
+            if (bad[v] != 0.0f) out[4 * v] = out[4 * v + 1] = kNaN;
     }
     if (level->blocks_ >= 2 * kFanOut) level->coarser_ = above(*level);
     return level;

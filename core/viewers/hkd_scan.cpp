@@ -24,21 +24,38 @@ HkdScan hkdScanOf(const RecordSpan& records, const BlockSummary& summary, const 
     add(scan.stability, fields.stabilities);
     add(scan.pressure, fields.pressure);
 
-    const uint64_t blocks = summarised ? summary.blocks() : 0;
-    const uint64_t size = summary.blockRecords();
-    for (uint64_t b = 0; b < blocks; ++b) {
+    if (!summarised) {
+        for (uint64_t i = 0; i < records.count(); ++i) scan.takeRecord(records.record(i), fields);
+        return scan;
+    }
+    std::vector<const BlockSummary*> levels; // coarsest first
+    for (const BlockSummary* l = &summary; l; l = l->coarser()) levels.insert(levels.begin(), l);
+    // A block whose scanned values are all finite gives their extremes; any other is
+    // taken from its finer blocks, down to its records. Blocks are met in file order.
+    auto take = [&](auto& self, size_t level, uint64_t b) -> void {
+        const BlockSummary& l = *levels[level];
         bool finite = true;
-        for (const Target& t : targets) finite &= !std::isnan(summary.lowest(b, t.value));
+        for (const Target& t : targets) finite &= !std::isnan(l.lowest(b, t.value));
         if (finite) {
             for (const Target& t : targets) {
-                t.range->take(summary.lowest(b, t.value));
-                t.range->take(summary.highest(b, t.value));
+                t.range->take(l.lowest(b, t.value));
+                t.range->take(l.highest(b, t.value));
             }
-            continue;
+        } else if (level + 1 < levels.size()) {
+            for (uint64_t k = 0; k < BlockSummary::kFanOut; ++k) self(self, level + 1, b * BlockSummary::kFanOut + k);
+        } else {
+            for (uint64_t i = b * l.blockRecords(); i < (b + 1) * l.blockRecords(); ++i)
+                scan.takeRecord(records.record(i), fields);
         }
-        for (uint64_t i = b * size; i < (b + 1) * size; ++i) scan.takeRecord(records.record(i), fields);
+    };
+    // Each level covers the records its coarser one leaves over at the end.
+    uint64_t covered = 0;
+    for (size_t level = 0; level < levels.size(); ++level) {
+        const uint64_t size = levels[level]->blockRecords();
+        for (uint64_t b = covered / size; b < levels[level]->blocks(); ++b) take(take, level, b);
+        covered = std::max(covered, levels[level]->blocks() * size);
     }
-    for (uint64_t i = blocks * size; i < records.count(); ++i) scan.takeRecord(records.record(i), fields);
+    for (uint64_t i = covered; i < records.count(); ++i) scan.takeRecord(records.record(i), fields);
     return scan;
 }
 

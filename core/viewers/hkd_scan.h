@@ -9,8 +9,10 @@
 namespace kalto {
 
 // The scan of Open_HKD_File over `records`: a block whose scanned values are all finite
-// gives their extremes, which the scan would have met record by record; any other block
-// and the last, partial one are scanned record by record.
+// gives their extremes, which the scan would have met record by record, taken at the
+// coarsest summary level that has such blocks; a block holding another value is taken
+// from its finer blocks, down to its records, and the records after the last block are
+// scanned one by one.
 HkdScan hkdScanOf(const RecordSpan& records, const BlockSummary& summary, const HkdScanFields& fields);
 
 } // namespace kalto

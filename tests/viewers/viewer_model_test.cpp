@@ -232,31 +232,43 @@ TEST_F(ViewerModel, ConstantPressureShowsTwoHectopascals) {
 }
 
 TEST_F(ViewerModel, RangesFromTheSummariesEqualTheScanOfEveryRecord) {
-    // Blocks with a value that is not finite, extremes in the last, partial block.
-    auto records = test::hkRecords(3, start, 1000);
-    for (size_t i = 0; i < records.size(); ++i) {
-        records[i].environment = 270.0f + float(i % 37);
-        records[i].stabilities[i % 3] = 0.001f * float(i % 11);
-        records[i].pressure = 1000.0f + float(i % 53) * 0.5f;
+    // Blocks with a value that is not finite, extremes in the last, partial block; the
+    // long file has coarser summary levels, and values that are not finite deep inside
+    // their coarse blocks.
+    for (size_t count : {1000u, 40000u}) {
+        auto records = test::hkRecords(3, start, count);
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i].environment = 270.0f + float(i % 37);
+            records[i].stabilities[i % 3] = 0.001f * float(i % 11);
+            records[i].pressure = 1000.0f + float(i % 53) * 0.5f;
+        }
+        records[70].receivers[1] = std::numeric_limits<float>::quiet_NaN();
+        if (count < 20000) records[200].environment = std::numeric_limits<float>::infinity();
+        records[300].pressure = -std::numeric_limits<float>::infinity();
+        records[count - 1].stabilities[2] = 0.5f;
+        records[count - 2].receivers[0] = 400.0f;
+        if (count > 20000) {
+            records[5000].stabilities[0] = std::numeric_limits<float>::quiet_NaN();
+            records[20000].receivers[2] = 900.0f;
+            records[33000].environment = -50.0f;
+        }
+        const std::string path = dir.write("R.HKD", test::hkdFile({22.24f, 23.04f, 31.4f}, records));
+        HkdFileInfo scanned;
+        ASSERT_TRUE(Open_HKD_File(files, path, scanned));
+        HkViewer v(files);
+        ASSERT_EQ(v.load(path), DisplayOutcome::Shown);
+        const HkdFileInfo& info = v.info();
+        EXPECT_EQ(info.temperatureBottom, scanned.temperatureBottom) << count;
+        EXPECT_EQ(info.temperatureTop, scanned.temperatureTop) << count;
+        EXPECT_EQ(info.pressureBottom, scanned.pressureBottom) << count;
+        EXPECT_EQ(info.pressureTop, scanned.pressureTop) << count;
+        EXPECT_EQ(info.stabilityBottom, scanned.stabilityBottom) << count;
+        EXPECT_EQ(info.stabilityTop, scanned.stabilityTop) << count;
+        EXPECT_EQ(std::isinf(info.temperatureTop), count < 20000);
+        if (count > 20000) {
+            EXPECT_EQ(info.temperatureTop, 902.0f);
+        }
     }
-    records[70].receivers[1] = std::numeric_limits<float>::quiet_NaN();
-    records[200].environment = std::numeric_limits<float>::infinity();
-    records[300].pressure = -std::numeric_limits<float>::infinity();
-    records[999].stabilities[2] = 0.5f;
-    records[998].receivers[0] = 400.0f;
-    const std::string path = dir.write("R.HKD", test::hkdFile({22.24f, 23.04f, 31.4f}, records));
-    HkdFileInfo scanned;
-    ASSERT_TRUE(Open_HKD_File(files, path, scanned));
-    HkViewer v(files);
-    ASSERT_EQ(v.load(path), DisplayOutcome::Shown);
-    const HkdFileInfo& info = v.info();
-    EXPECT_EQ(info.temperatureBottom, scanned.temperatureBottom);
-    EXPECT_EQ(info.temperatureTop, scanned.temperatureTop);
-    EXPECT_EQ(info.pressureBottom, scanned.pressureBottom);
-    EXPECT_EQ(info.pressureTop, scanned.pressureTop);
-    EXPECT_EQ(info.stabilityBottom, scanned.stabilityBottom);
-    EXPECT_EQ(info.stabilityTop, scanned.stabilityTop);
-    EXPECT_TRUE(std::isinf(info.temperatureTop));
 }
 
 TEST_F(ViewerModel, ZeroStabilitiesShowZeroToOneHundredth) {
