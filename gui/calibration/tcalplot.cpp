@@ -53,9 +53,10 @@ void TCalPlot::paintWhole(QPainter& painter, QSize size) {
         painter.setPen(Qt::black);
         const QString label = QString::fromStdString(tick.label);
         const double w = metrics.horizontalAdvance(label) + 2;
-        // A label under a tick at the edge of the plot is moved inwards, not cut, and is
-        // left out when that would bring it onto its neighbour.
-        const double left = std::clamp(x - w / 2, 0.0, std::max(0.0, size.width() - w));
+        // A label under a tick at the edge of the plot is moved inwards (not cut, and not
+        // under the lowest value label), and is left out when that would bring it onto
+        // its neighbour.
+        const double left = std::clamp(x - w / 2, plot.left(), std::max(plot.left(), size.width() - w));
         if (left < labelsEnd) continue;
         painter.drawText(QRectF(left, plot.bottom() + 2, w, a.kBottom - 2), Qt::AlignHCenter | Qt::AlignTop, label);
         labelsEnd = left + w;

@@ -171,7 +171,9 @@ void CalibrationWindowsTest::timeLabelsOfASingleCalibrationStayApart() {
         }
         QVERIFY2(!spans.empty(), qPrintable(QString::number(width)));
         std::sort(spans.begin(), spans.end());
-        QVERIFY2(spans.front().first >= 0 && spans.back().second <= width, qPrintable(QString::number(width)));
+        // Inside the picture, and clear of the value labels left of the plot.
+        QVERIFY2(spans.front().first >= CalPlotArea::kLeft && spans.back().second <= width,
+                 qPrintable(QString::number(width)));
         for (size_t i = 1; i < spans.size(); ++i)
             QVERIFY2(spans[i].first >= spans[i - 1].second, qPrintable(QStringLiteral("width %1, label %2").arg(width).arg(i)));
         // The hour around the calibration, in hours and minutes of its day.
