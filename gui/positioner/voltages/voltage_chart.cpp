@@ -91,11 +91,14 @@ void VoltageChart::drawAxes(QPainter& painter, const ChartGeometry& g) {
         painter.setPen(grid);
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, y - metrics.height() / 2.0, g.leftMargin - 4, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(verticalTickLabel(v)));
+        // The labels of ticks at the plot's top stay inside the picture (they were cut).
+        const double top = std::clamp(y - metrics.height() / 2.0, 0.0, std::max(0.0, g.height - metrics.height() * 1.0));
+        painter.drawText(QRectF(0, top, g.leftMargin - 4, metrics.height()), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::fromStdString(verticalTickLabel(v)));
     }
     // Time axis: elapsed time of the recording.
     const auto times = ticksFrom(view_.start, view_.span, timeTickStep(view_.span));
+    double labelsEnd = 0; // right end of the last time label written
     for (int32_t t : times) {
         const double x = plot.left() + plotX(view_, g, t);
         painter.setPen(grid);
@@ -103,8 +106,11 @@ void VoltageChart::drawAxes(QPainter& painter, const ChartGeometry& g) {
         painter.setPen(Qt::black);
         const QString label = QString::fromStdString(timeTickLabel(t));
         const double w = metrics.horizontalAdvance(label) + 4;
-        const double left = std::clamp(x - w / 2, 0.0, g.width - w);
+        // Not under the lowest value label left of the plot, and never onto its neighbour.
+        const double left = std::clamp(x - w / 2, plot.left(), std::max(plot.left(), g.width - w));
+        if (left < labelsEnd) continue;
         painter.drawText(QRectF(left, plot.bottom() + 1, w, metrics.height()), Qt::AlignCenter, label);
+        labelsEnd = left + w;
     }
     painter.setPen(Qt::black);
     painter.drawText(QRectF(plot.left(), plot.bottom() + metrics.height(), plot.width(), metrics.height()),

@@ -13,6 +13,8 @@
 #include "gui/positioner/voltages/voltage_chart.h"
 #include "link/command_codes.h"
 #include "positioner/voltages/monitor_rules.h"
+#include "tests/gui/charts/recording_device.h"
+#include "viewers/chart_geometry.h"
 
 using namespace kalto;
 
@@ -114,6 +116,29 @@ private slots:
         QVERIFY(!p.page.pollTimer()->isActive());
         QVERIFY(p.button("ButDiagStopMA")->isEnabled());
         QCOMPARE(p.text("MADiagMeasTime"), QString("00|01|40"));
+    }
+
+    void theAxisLabelsStayInsideThePictureAndApart() {
+        Page p;
+        const QSize size = p.page.chart()->size();
+        kalto::testing::RecordingDevice device(size);
+        QFontMetricsF metrics(p.page.chart()->font());
+        {
+            QPainter painter(&device);
+            p.page.chart()->renderTo(painter, size);
+        }
+        const double plotBottom = size.height() - ChartGeometry{}.bottomMargin;
+        const double plotLeft = ChartGeometry{}.leftMargin;
+        int timeLabels = 0;
+        for (const auto& t : device.engine().texts) {
+            QVERIFY2(t.position.y() - metrics.ascent() >= -0.5, qPrintable(t.text)); // the top label was cut
+            const double right = t.position.x() + metrics.horizontalAdvance(t.text);
+            if (t.position.y() > plotBottom + metrics.ascent() / 2 && right > plotLeft && t.text != QStringLiteral("Time")) {
+                QVERIFY2(t.position.x() >= plotLeft - 0.5, qPrintable(t.text));
+                ++timeLabels;
+            }
+        }
+        QVERIFY(timeLabels >= 2);
     }
 
     void aTenSecondSpanScrollsByQuarters() {
