@@ -15,6 +15,8 @@
 #include "bench_datafiles_support.h"
 #include "bench_ratios.h"
 #include "datafiles/ascii_export.h"
+#include "datafiles/ascii_format.h"
+#include "datafiles/data_file_access.h"
 #include "fileio/files.h"
 
 namespace kalto::bench {
@@ -48,6 +50,30 @@ void BM_ExportMode2(benchmark::State& state, const char* kind) {
         state.ResumeTiming();
         Transform_to_ASCII(files, 2, std::string("TMP.") + kind, day().dir, false);
     }
+    countLines(state);
+}
+
+// The formatting alone, on one thread, into memory: what the export costs beyond the
+// disk and what its other threads can take off this one.
+void BM_FormatOnly(benchmark::State& state, const char* kind) {
+    Files files(day().dir);
+    const std::string path = day().dir + "day." + kind;
+    const std::vector<char> bytes = readAll(path);
+    ScopedFile input(files, "bench", path, "rb");
+    const HeaderRead h = readDataFileHeader(files, "bench", input.get());
+    const uint64_t records = h.geometry.readableRecords(h.header.count);
+    AsciiFormatter formatter(h.header, false);
+    std::vector<char> text(formatter.maxRecordText());
+    size_t produced = 0;
+    for (auto _ : state) {
+        for (uint64_t i = 0; i < records; ++i) {
+            const auto* record = reinterpret_cast<const uint8_t*>(bytes.data()) + h.geometry.headerLength +
+                                 i * h.geometry.recordLength;
+            produced += size_t(formatter.appendRecord(text.data(), record) - text.data());
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(int64_t(produced));
     countLines(state);
 }
 
@@ -116,6 +142,7 @@ void BM_SnprintfBaseline(benchmark::State& state, bool hkd) {
 #define KALTO_EXPORT_BENCH(kind)                                                                                    \
     BENCHMARK_CAPTURE(BM_Export, kind##_mode1, #kind)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime(); \
     BENCHMARK_CAPTURE(BM_ExportMode2, kind##_mode2, #kind)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime(); \
+    BENCHMARK_CAPTURE(BM_FormatOnly, kind, #kind)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime(); \
     BENCHMARK_CAPTURE(BM_SingleWriteFloor, kind, #kind)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
 
 KALTO_EXPORT_BENCH(BRT);

@@ -1,8 +1,11 @@
 #include "datafiles/ascii_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include "common/cformat.h"
 #include "common/timestamp.h"
 #include "datafiles/fixed_format.h"
@@ -13,7 +16,6 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 constexpr char kDegree = '\xB0';
-constexpr size_t kDatePrefixCopy = 16;
 
 float f32At(const uint8_t* p) {
     float v;
@@ -74,27 +76,47 @@ static_assert(std::ranges::all_of(kValueFormats, [](const ValueFormat& f) {
     return f.prefix.size() <= 4 && f.suffix.size() <= 4 && f.precision >= 0 && f.precision <= 3;
 }));
 
-const ValueFormat* formatOf(RecordFieldId id) {
-    for (const auto& f : kValueFormats)
-        if (f.field == id) return &f;
-    return nullptr;
+// The texts around a value padded to four bytes: they are copied as four and the end
+// set back to their length, which keeps the per-value work free of variable-length copies.
+struct Padded {
+    char text[4] = {};
+    constexpr explicit Padded(std::string_view s) {
+        for (size_t i = 0; i < s.size(); ++i) text[i] = s[i];
+    }
+};
+
+template <size_t I>
+char* appendValuesOf(char* out, const uint8_t* values, uint64_t count) {
+    constexpr ValueFormat kFormat = kValueFormats[I];
+    static constexpr Padded kPrefix{kFormat.prefix};
+    static constexpr Padded kSuffix{kFormat.suffix};
+    for (uint64_t i = 0; i < count; ++i) {
+        std::memcpy(out, kPrefix.text, 4);
+        out = appendFixedAs<kFormat.width, kFormat.precision>(out + kFormat.prefix.size(), f32At(values + 4 * i));
+        std::memcpy(out, kSuffix.text, 4);
+        out += kFormat.suffix.size();
+    }
+    return out;
+}
+
+template <size_t... I>
+constexpr auto appendersOf(std::index_sequence<I...>) {
+    return std::array{&appendValuesOf<I>...};
+}
+constexpr auto kAppenders = appendersOf(std::make_index_sequence<std::size(kValueFormats)>());
+
+// The row of a field in kValueFormats, or none when the field is not printed.
+std::optional<size_t> formatOf(RecordFieldId id) {
+    for (size_t i = 0; i < std::size(kValueFormats); ++i)
+        if (kValueFormats[i].field == id) return i;
+    return std::nullopt;
 }
 
 } // namespace
 
 AsciiFormatter::Column AsciiFormatter::columnOf(const RecordField& field, uint32_t n) {
-    const ValueFormat& f = *formatOf(field.id);
     const FieldPlace place = placeOf(field, n);
-    Column c;
-    c.offset = place.offset;
-    c.count = place.count;
-    f.prefix.copy(c.prefix, f.prefix.size());
-    c.prefixLength = uint8_t(f.prefix.size());
-    c.width = f.width;
-    c.precision = f.precision;
-    f.suffix.copy(c.suffix, f.suffix.size());
-    c.suffixLength = uint8_t(f.suffix.size());
-    return c;
+    return {place.offset, place.count, kAppenders[*formatOf(field.id)]};
 }
 
 AsciiFormatter::AsciiFormatter(const DataFileHeader& header, bool circular) : header_(header), circular_(circular) {
@@ -168,63 +190,31 @@ std::string AsciiFormatter::headerText() const {
 }
 
 // "%02d , %02d , %02d , %02d , %02d , %02d " of year - 2000, month, day, hour, minute,
-// second; the date part is rendered once per day.
+// second; the text up to the minute is rendered once per minute.
 char* AsciiFormatter::appendTime(char* out, int32_t time) {
-    int64_t day = time / 86400;
-    int64_t seconds = time % 86400;
-    if (seconds < 0) {
-        seconds += 86400;
-        --day;
+    int64_t minute = time / 60;
+    int64_t second = time % 60;
+    if (second < 0) {
+        second += 60;
+        --minute;
     }
-    if (day != cachedDay_) {
+    if (minute != cachedMinute_) {
         const CalendarTime c = decodeTimestamp(time);
-        char* p = datePrefix_;
-        p = appendInt(p, c.year - 2000, 2);
-        p = put(p, " , ");
-        p = appendInt(p, c.month, 2);
-        p = put(p, " , ");
-        p = appendInt(p, c.day, 2);
-        p = put(p, " , ");
-        datePrefixLength_ = size_t(p - datePrefix_);
-        cachedDay_ = day;
+        char* p = minuteText_;
+        for (const int field : {c.year - 2000, c.month, c.day, c.hour, c.minute}) {
+            p = appendInt(p, field, 2);
+            p = put(p, " , ");
+        }
+        minuteTextLength_ = size_t(p - minuteText_);
+        cachedMinute_ = minute;
     }
-    // The date text is at most 16 bytes ("-67 , 12 , 31 , "); a constant-size copy of
-    // 16 is cheaper than one of its length, and the line goes on over the rest.
-    std::memcpy(out, datePrefix_, kDatePrefixCopy);
-    out += datePrefixLength_;
-    out = appendInt(out, int32_t(seconds / 3600), 2);
-    out = put(out, " , ");
-    out = appendInt(out, int32_t((seconds / 60) % 60), 2);
-    out = put(out, " , ");
-    out = appendInt(out, int32_t(seconds % 60), 2);
-    return put(out, " ");
-}
-
-namespace {
-
-template <int P>
-char* appendValues(char* out, const uint8_t* values, uint64_t count, int width, const char* prefix,
-                   uint8_t prefixLength, const char* suffix, uint8_t suffixLength) {
-    for (uint64_t i = 0; i < count; ++i) {
-        std::memcpy(out, prefix, 4);
-        out = appendFixedWith<P>(out + prefixLength, f32At(values + 4 * i), width);
-        std::memcpy(out, suffix, 4);
-        out += suffixLength;
-    }
-    return out;
-}
-
-} // namespace
-
-// One loop per precision, so that the formatting of each value is inlined with its
-// precision known.
-char* AsciiFormatter::appendColumn(char* out, const uint8_t* values, const Column& c) {
-    switch (c.precision) {
-    case 0: return appendValues<0>(out, values, c.count, c.width, c.prefix, c.prefixLength, c.suffix, c.suffixLength);
-    case 1: return appendValues<1>(out, values, c.count, c.width, c.prefix, c.prefixLength, c.suffix, c.suffixLength);
-    case 2: return appendValues<2>(out, values, c.count, c.width, c.prefix, c.prefixLength, c.suffix, c.suffixLength);
-    default: return appendValues<3>(out, values, c.count, c.width, c.prefix, c.prefixLength, c.suffix, c.suffixLength);
-    }
+    // The minute's text is at most 26 bytes ("-67 , 12 , 31 , 23 , 59 , "); a
+    // constant-size copy of all of it is cheaper than one of its length, and the line
+    // goes on over the rest.
+    std::memcpy(out, minuteText_, sizeof minuteText_);
+    out += minuteTextLength_;
+    std::memcpy(out, fixed_detail::kPairs + 2 * second, 2);
+    return put(out + 2, " ");
 }
 
 char* AsciiFormatter::appendRecord(char* out, const uint8_t* r) {
@@ -236,9 +226,9 @@ char* AsciiFormatter::appendRecord(char* out, const uint8_t* r) {
             out = put(out, ", ");
             out = appendInt(out, int32_t(k), 2);
             out = put(out, " ");
-            out = appendColumn(out, r + subSample_.offset + 4 * k * subSample_.count, subSample_);
+            out = subSample_.append(out, r + subSample_.offset + 4 * k * subSample_.count, subSample_.count);
         }
-        for (const Column& column : columns_) out = appendColumn(out, r + column.offset, column);
+        for (const Column& column : columns_) out = column.append(out, r + column.offset, column.count);
         out = put(out, kCrLf);
     }
     return out;

@@ -23,24 +23,19 @@ public:
     char* appendRecord(char* out, const uint8_t* record);
 
 private:
+    // Writes `count` values of one field with what precedes and follows each; one
+    // function per value format of the export, the format compiled into it.
+    using AppendValues = char* (*)(char* out, const uint8_t* values, uint64_t count);
     // The values of one field as the export prints them: where they lie in the record,
-    // how many, and what precedes, formats and follows each. The texts around a value are
-    // copied as four bytes and the end then set back to their length, which keeps the
-    // per-value work free of variable-length copies.
+    // how many, and their writer.
     struct Column {
         uint64_t offset = 0;
         uint64_t count = 0;
-        char prefix[4] = {};
-        uint8_t prefixLength = 0;
-        int width = 0;
-        int precision = 0;
-        char suffix[4] = {};
-        uint8_t suffixLength = 0;
+        AppendValues append = nullptr;
     };
     static Column columnOf(const RecordField& field, uint32_t n);
 
     char* appendTime(char* out, int32_t time);
-    static char* appendColumn(char* out, const uint8_t* values, const Column& column);
 
     const DataFileHeader& header_;
     bool circular_;
@@ -51,9 +46,9 @@ private:
     Column subSample_;            // offset of sub-sample 0, values of one sub-sample
     std::vector<Column> columns_;
     size_t maxRecordText_;
-    int64_t cachedDay_ = INT64_MIN;
-    char datePrefix_[64];
-    size_t datePrefixLength_ = 0;
+    int64_t cachedMinute_ = INT64_MIN;
+    char minuteText_[32];
+    size_t minuteTextLength_ = 0;
 };
 
 } // namespace kalto

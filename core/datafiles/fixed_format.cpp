@@ -9,10 +9,11 @@ namespace kalto {
 
 namespace {
 
-using fixed_detail::kBlanks;
-using fixed_detail::kFastText;
 using fixed_detail::kPairs;
 using fixed_detail::kScale;
+
+constexpr int kFastText = 16;
+constexpr char kBlanks[kFastText + 1] = "                ";
 
 char* viaLibrary(char* out, float value, int width, int precision) {
     const int n = std::snprintf(out, kMaxFixedText, "%*.*f", width, precision, double(value));
@@ -49,7 +50,6 @@ char* placeFixed(char* out, uint64_t scaled, bool negative, int width) {
     constexpr uint64_t kUnit = kScale[P];
     const uint64_t whole = scaled / kUnit;
     const uint64_t decimals = scaled % kUnit;
-    if (char* end = fixed_detail::placeUsual<P>(out, scaled, negative, width)) return end;
     int wholeDigits = 1;
     for (uint64_t t = whole; t >= 10; t /= 10) ++wholeDigits;
     const int length = int(negative) + wholeDigits + (P > 0 ? P + 1 : 0);
