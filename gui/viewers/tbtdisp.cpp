@@ -11,6 +11,7 @@
 
 #include "common/cformat.h"
 #include "gui/viewers/chart_painting.h"
+#include "gui/viewers/tpoldifffile.h"
 #include "gui/viewers/viewer_chart.h"
 #include "gui/viewers/viewer_chart_images.h"
 #include "gui/viewers/viewer_panels.h"
@@ -32,7 +33,7 @@ public:
 };
 } // namespace
 
-TBTDisp::TBTDisp(Files& files, QWidget* parent) : QWidget(parent, Qt::Window), viewer_(files) {
+TBTDisp::TBTDisp(Files& files, QWidget* parent) : QWidget(parent, Qt::Window), files_(files), viewer_(files) {
     setObjectName(QStringLiteral("BTDisp"));
     setWindowTitle(QString::fromLatin1(kBtWindowTitle));
     buildControls();
@@ -50,8 +51,6 @@ void TBTDisp::buildControls() {
     load_ = new QPushButton(QStringLiteral("&Load BT File"), this);
     zoomOut_ = new QPushButton(QStringLiteral("Zoom &Out"), this);
     polarisation_ = new QPushButton(QStringLiteral("&Polarisation Difference"), this);
-    // The polarisation-difference chart for a stored file does not exist yet.
-    polarisation_->setEnabled(false);
     resolution_ = new QComboBox(this);
     for (const TrackResolution& r : trackResolutions()) resolution_->addItem(QString::fromLatin1(r.text));
     resolution_->setCurrentIndex(int(kDefaultTrackResolution));
@@ -62,6 +61,7 @@ void TBTDisp::buildControls() {
     connect(load_, &QPushButton::clicked, this, &TBTDisp::LoadBTButClick);
     connect(zoomOut_, &QPushButton::clicked, this, &TBTDisp::ZoomOutButClick);
     connect(resolution_, &QComboBox::currentIndexChanged, this, &TBTDisp::ResolutionChange);
+    connect(polarisation_, &QPushButton::clicked, this, &TBTDisp::PolDiffButClick);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(load_);
@@ -133,6 +133,9 @@ bool TBTDisp::LoadFile(const QString& path) {
     case DisplayOutcome::Inconsistent: showViewerMessage(kBtInconsistentMessage, this); return false;
     case DisplayOutcome::Shown: break;
     }
+    shownPath_ = path;
+    // An open polarisation difference window goes on with the file now shown.
+    if (polDiff_ && polDiff_->isVisible()) polDiff_->showFile(shownPath_);
     showFile();
     Redraw();
     return true;
@@ -153,6 +156,7 @@ void TBTDisp::showFile() {
 void TBTDisp::updateButtons() {
     zoomOut_->setEnabled(viewer_.canZoomOut());
     resolution_->setEnabled(viewer_.fileDisplayed() && viewer_.isTrack());
+    polarisation_->setEnabled(viewer_.fileDisplayed());
 }
 
 void TBTDisp::Redraw() {
@@ -170,6 +174,23 @@ void TBTDisp::Redraw() {
     }
     temperatureChart_->setImage(temperatures.image);
     angleChart_->setImage(angles.image);
+    showViewInPolDiff();
+}
+
+void TBTDisp::showViewInPolDiff() {
+    if (!polDiff_ || !polDiff_->isVisible() || !viewer_.fileDisplayed()) return;
+    const BtView& view = viewer_.view();
+    polDiff_->followView(view.start, view.end, trackResolutions()[viewer_.resolution()].subSampleStep);
+}
+
+void TBTDisp::PolDiffButClick() {
+    if (!viewer_.fileDisplayed()) return;
+    if (!polDiff_) polDiff_ = new TPolDiffFile(files_, this);
+    polDiff_->showFile(shownPath_);
+    polDiff_->show();
+    polDiff_->raise();
+    polDiff_->activateWindow();
+    showViewInPolDiff();
 }
 
 void TBTDisp::LoadBTButClick() {

@@ -18,6 +18,7 @@ namespace kalto {
 
 class Files;
 class FilePanelsBox;
+class TPolDiffFile;
 class ViewerChart;
 
 class TBTDisp : public QWidget {
@@ -36,6 +37,8 @@ public:
     ViewerChart* angleChart() const { return angleChart_; }
     QPushButton* zoomOutButton() const { return zoomOut_; }
     QPushButton* polarisationButton() const { return polarisation_; }
+    // The polarisation difference window, once "&Polarisation Difference" made it.
+    TPolDiffFile* polarisationWindow() const { return polDiff_; }
     QPushButton* pngButton() const { return png_; }
     QComboBox* resolutionBox() const { return resolution_; }
     const FilePanelsBox& panels() const { return *panels_; }
@@ -49,6 +52,7 @@ public:
     void LoadBTButClick();
     void ZoomOutButClick();
     void ResolutionChange(int index);
+    void PolDiffButClick();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -58,10 +62,13 @@ private:
     void buildControls();
     void showFile();
     void updateButtons();
+    void showViewInPolDiff();
     void TempChartMouse(const ChartMouseAction& action);
     void TempChartMouseMove(QPoint position);
 
+    Files& files_;
     BtViewer viewer_;
+    QString shownPath_;
     ChartMouse mouse_{true};
     QString dataDirectory_;
 
@@ -77,6 +84,7 @@ private:
     ViewerChart* temperatureChart_ = nullptr;
     ViewerChart* angleChart_ = nullptr;
     QTimer* resizeTimer_ = nullptr;
+    TPolDiffFile* polDiff_ = nullptr;
 };
 
 } // namespace kalto

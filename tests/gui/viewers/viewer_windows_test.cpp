@@ -148,7 +148,7 @@ private slots:
             QCOMPARE(!l->isHidden(), i <= 6);
         }
         QVERIFY(w.findChild<QLabel*>("Ch3")->text().contains("31.40 GHz (H)"));
-        QVERIFY(!w.polarisationButton()->isEnabled());
+        QVERIFY(w.polarisationButton()->isEnabled()); // once a file is shown
         QVERIFY(!w.zoomOutButton()->isEnabled());
         QVERIFY(!w.resolutionBox()->isEnabled()); // BRT: no sub-samples
         QCOMPARE(w.resolutionBox()->count(), 3);
