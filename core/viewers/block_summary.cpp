@@ -69,54 +69,64 @@ template <bool kTimes>
     finite = bad == 0.0f;
 }
 
-// Blocks [from, to) of `blockRecords` records: per block its earliest and latest time
-// into `times` and per value lowest, highest, first and last into `entries`. Records of
-// at least a group's values are taken in groups: whole groups, then one ending at the
-// last value, overlapping the one before (the values in both come out alike).
+// Records [first, end) of `step` bytes: their earliest and latest time into `times` and
+// per value lowest, highest, first and last into `entries`. Records of at least a
+// group's values are taken in groups: whole groups, then one ending at the last value,
+// overlapping the one before (the values in both come out alike).
+[[gnu::always_inline]] inline void summariseStretch(const uint8_t* first, const uint8_t* end, uint64_t step,
+                                                    uint32_t values, int32_t* times, float* entries) {
+    const uint8_t* last = end - step;
+    auto put = [&](uint32_t v, bool finite, float lo, float hi) {
+        entries[4 * v] = finite ? lo : kNaN;
+        entries[4 * v + 1] = finite ? hi : kNaN;
+        std::memcpy(&entries[4 * v + 2], first + 4 + 4 * v, 4);
+        std::memcpy(&entries[4 * v + 3], last + 4 + 4 * v, 4);
+    };
+    int32_t earliest = std::numeric_limits<int32_t>::max(), latest = std::numeric_limits<int32_t>::min();
+    if (values >= kLanes) {
+        for (uint32_t v0 = 0; v0 < values; v0 += kLanes) {
+            const uint32_t at = std::min(v0, values - kLanes);
+            const Extremes e = v0 == 0 ? lanesOf<true>(first, end, step, 4 + 4 * at)
+                                       : lanesOf<false>(first, end, step, 4 + 4 * at);
+            if (v0 == 0) {
+                earliest = e.earliest;
+                latest = e.latest;
+            }
+            for (uint32_t k = 0; k < kLanes; ++k) put(at + k, e.bad[k] == 0.0f, e.lo[k], e.hi[k]);
+        }
+    } else {
+        for (const uint8_t* p = first; p < end; p += step) {
+            int32_t t;
+            std::memcpy(&t, p, 4);
+            earliest = std::min(earliest, t);
+            latest = std::max(latest, t);
+        }
+        for (uint32_t v = 0; v < values; ++v) {
+            float lo, hi;
+            bool finite;
+            valueOf(first + 4 + 4 * v, end, step, lo, hi, finite);
+            put(v, finite, lo, hi);
+        }
+    }
+    times[0] = earliest;
+    times[1] = latest;
+}
+
+// Blocks [from, to) of `blockRecords` records, each a stretch.
 [[gnu::target_clones("avx2", "default")]] void summariseRange(const RecordSpan& records, uint64_t blockRecords,
                                                                uint32_t values, uint64_t from, uint64_t to,
                                                                int32_t* times, float* entries) {
     const uint64_t step = records.recordLength();
     for (uint64_t b = from; b < to; ++b) {
         const uint8_t* first = records.record(b * blockRecords);
-        const uint8_t* end = first + blockRecords * step;
-        const uint8_t* last = end - step;
-        float* out = entries + 4 * b * values;
-        auto put = [&](uint32_t v, bool finite, float lo, float hi) {
-            out[4 * v] = finite ? lo : kNaN;
-            out[4 * v + 1] = finite ? hi : kNaN;
-            std::memcpy(&out[4 * v + 2], first + 4 + 4 * v, 4);
-            std::memcpy(&out[4 * v + 3], last + 4 + 4 * v, 4);
-        };
-        int32_t earliest = std::numeric_limits<int32_t>::max(), latest = std::numeric_limits<int32_t>::min();
-        if (values >= kLanes) {
-            for (uint32_t v0 = 0; v0 < values; v0 += kLanes) {
-                const uint32_t at = std::min(v0, values - kLanes);
-                const Extremes e = v0 == 0 ? lanesOf<true>(first, end, step, 4 + 4 * at)
-                                           : lanesOf<false>(first, end, step, 4 + 4 * at);
-                if (v0 == 0) {
-                    earliest = e.earliest;
-                    latest = e.latest;
-                }
-                for (uint32_t k = 0; k < kLanes; ++k) put(at + k, e.bad[k] == 0.0f, e.lo[k], e.hi[k]);
-            }
-        } else {
-            for (const uint8_t* p = first; p < end; p += step) {
-                int32_t t;
-                std::memcpy(&t, p, 4);
-                earliest = std::min(earliest, t);
-                latest = std::max(latest, t);
-            }
-            for (uint32_t v = 0; v < values; ++v) {
-                float lo, hi;
-                bool finite;
-                valueOf(first + 4 + 4 * v, end, step, lo, hi, finite);
-                put(v, finite, lo, hi);
-            }
-        }
-        times[2 * b] = earliest;
-        times[2 * b + 1] = latest;
+        summariseStretch(first, first + blockRecords * step, step, values, times + 2 * b, entries + 4 * b * values);
     }
+}
+
+[[gnu::target_clones("avx2", "default")]] void summariseOne(const RecordSpan& records, uint64_t first,
+                                                             uint64_t stop, uint32_t values, float* entries) {
+    int32_t times[2];
+    summariseStretch(records.record(first), records.record(stop), records.recordLength(), values, times, entries);
 }
 
 } // namespace
@@ -148,6 +158,11 @@ BlockSummary::BlockSummary(const RecordSpan& records, uint32_t values, uint64_t 
     summariseBlocks(records, 0, std::min(blocks_, share));
     for (auto& h : helpers) h.join();
     if (blocks_ >= 2 * kFanOut) coarser_ = above(*this);
+}
+
+void BlockSummary::summarise(const RecordSpan& records, uint64_t first, uint64_t stop, uint32_t values,
+                             float* entries) {
+    summariseOne(records, first, stop, values, entries);
 }
 
 void BlockSummary::summariseBlocks(const RecordSpan& records, uint64_t from, uint64_t to) {

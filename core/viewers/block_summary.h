@@ -27,6 +27,10 @@ public:
     BlockSummary(BlockSummary&&) noexcept = default;
     BlockSummary& operator=(BlockSummary&&) noexcept = default;
 
+    // The four of every value (lowest, highest, first, last, as a block keeps them) over
+    // records [first, stop) of `values` float32 after the time, into `entries`; stop > first.
+    static void summarise(const RecordSpan& records, uint64_t first, uint64_t stop, uint32_t values, float* entries);
+
     // The block size for a file: at least 64 records, larger for long files so that the
     // summary stays within `budgetBytes` (the coarser levels add a seventh of it).
     static uint64_t blockSizeFor(uint64_t records, uint32_t values, size_t budgetBytes);

@@ -1,7 +1,6 @@
 #include "viewers/column_runs.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <thread>
 #include "viewers/curve_run.h"
@@ -13,7 +12,6 @@ namespace {
 // Below this many records one thread cuts a view faster than two start.
 constexpr uint64_t kParallelRecords = 1u << 16;
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // Adds the piece `from` (lowest, highest, first, last of each value) to the run `into`
@@ -34,7 +32,7 @@ class ColumnRunsBuilder {
 public:
     ColumnRunsBuilder(const RecordSpan& records, const LinearMap& x, const BlockSummary& summary, size_t maxRuns)
         : records_(records), x_(x), summary_(summary), maxRuns_(maxRuns), values_(summary.values()),
-          piece_(4 * size_t(values_)), low_(values_), high_(values_), bad_(values_) {
+          piece_(4 * size_t(values_)) {
         runs.values_ = values_;
         for (const BlockSummary* l = &summary; l; l = l->coarser()) levels_.insert(levels_.begin(), l);
     }
@@ -70,7 +68,7 @@ public:
             const uint64_t limit = std::min(stop, (i / block + 1) * block);
             uint64_t j = i + 1;
             while (j < limit && columnOf(x_(records_.time(j))) == column) ++j;
-            summariseRecords(i, j);
+            BlockSummary::summarise(records_, i, j, values_, piece_.data());
             if (!take(column, i, j, piece_.data())) return false;
             i = j;
         }
@@ -109,32 +107,6 @@ private:
         return true;
     }
 
-    // The four of every value over records [first, stop), into piece_.
-    void summariseRecords(uint64_t first, uint64_t stop) {
-        std::fill(low_.begin(), low_.end(), kInfinity);
-        std::fill(high_.begin(), high_.end(), -kInfinity);
-        std::fill(bad_.begin(), bad_.end(), 0.0f);
-        for (uint64_t i = first; i < stop; ++i) {
-            const uint8_t* p = records_.record(i) + 4;
-            for (uint32_t v = 0; v < values_; ++v) {
-                float x;
-                std::memcpy(&x, p + 4 * v, 4);
-                low_[v] = x < low_[v] ? x : low_[v];
-                high_[v] = x > high_[v] ? x : high_[v];
-                // Stays 0 while every value is finite: x * 0 is NaN otherwise.
-                bad_[v] += x * 0.0f;
-            }
-        }
-        for (uint32_t v = 0; v < values_; ++v) {
-            float* out = &piece_[4 * size_t(v)];
-            const bool finite = bad_[v] == 0.0f;
-            out[0] = finite ? low_[v] : kNaN;
-            out[1] = finite ? high_[v] : kNaN;
-            out[2] = records_.value(first, 4 + 4 * v);
-            out[3] = records_.value(stop - 1, 4 + 4 * v);
-        }
-    }
-
     const RecordSpan& records_;
     LinearMap x_;
     const BlockSummary& summary_;
@@ -142,7 +114,6 @@ private:
     uint32_t values_;
     std::vector<const BlockSummary*> levels_; // coarsest first
     std::vector<float> piece_;
-    std::vector<float> low_, high_, bad_;
 };
 
 std::optional<ColumnRuns> ColumnRuns::of(const RecordSpan& records, RecordRange range, const LinearMap& x,

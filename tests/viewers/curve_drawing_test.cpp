@@ -127,7 +127,9 @@ TEST(CurveDrawing, ReducedPictureEqualsEveryPointOnUnsortedTimes) {
         drawEveryPoint(f.records, range, x, SubSampling{}, series, plotClipOf(kChart), full);
         EXPECT_EQ(reduced.picture, full.picture) << v.start << ".." << v.end;
         EXPECT_EQ(reduced.curveOrder, (std::vector<int>{0, 1, 2, 3}));
-        if (range.size() > 10000) EXPECT_LT(reduced.primitives * 10, full.primitives);
+        if (range.size() > 10000) {
+            EXPECT_LT(reduced.primitives * 10, full.primitives);
+        }
         for (uint64_t block : {4u, 16u, 64u}) {
             const BlockSummary summary(f.records, 4, block);
             RecordingSink summarised;
