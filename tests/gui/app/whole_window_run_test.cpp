@@ -3,8 +3,8 @@
 // itself, a batch goes out through the send window, the measurement runs to its end and
 // its data files arrive in DATA; the panels, full of the run's values, fit every window
 // size from 1280 pixels on; "Cut Connection" drops the link and "Connect" brings it back;
-// a radiometer that goes away leaves the panels saying so; then the window closes the way
-// the program ends.
+// a radiometer that goes away during a second batch leaves the panels saying so and the
+// measurement controls refusing; then the window closes the way the program ends.
 #include <QAction>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -35,6 +35,7 @@
 #include "link/connection_procedure.h"
 #include "link/ethernet_com.h"
 #include "measdef/batch_list.h"
+#include "measdef/control/measurement_control.h"
 #include "measdef/control/mode_display.h"
 #include "measdef/control/send_window.h"
 #include "measdef/file_bytes.h"
@@ -90,6 +91,15 @@ void prepareWorkingTree(const std::string& workingDirectory) {
     const std::string mdf = joinPath(config.mdfDirectory, "SHORT.MDF");
     QVERIFY(writeMdfFile(files, mdf, shortZenith()));
     QVERIFY(writeFileBytes(files, kRoutine, joinPath(config.mdfDirectory, "RUN.MBF"), encodeMbf({{mdf, mdf}}, 1)));
+    // An hour of the same, which the radiometer leaves in the middle.
+    MeasurementDefinition hour = shortZenith();
+    hour.baseFilename = "HOUR";
+    hour.filenameAsEntered = "HOUR.MDF";
+    hour.durationOrStopTime = 3600;
+    const std::string hourMdf = joinPath(config.mdfDirectory, "HOUR.MDF");
+    QVERIFY(writeMdfFile(files, hourMdf, hour));
+    QVERIFY(writeFileBytes(files, kRoutine, joinPath(config.mdfDirectory, "HOUR.MBF"),
+                           encodeMbf({{hourMdf, hourMdf}}, 1)));
 }
 
 struct DataFileCheck {
@@ -173,16 +183,8 @@ private slots:
         QCOMPARE(com.radiometerAddress(), *ipv4FromText("127.0.0.1"));
         QCOMPARE(com.radiometerPort(), sim_->port());
 
-        // The send window through its action, the batch taken from the directory list.
-        QTRY_VERIFY_WITH_TIMEOUT(form.action(ActionId::SendCFG)->isEnabled(), kWaitMs);
-        form.action(ActionId::SendCFG)->trigger();
-        auto* send = form.findChild<TSendMDB*>(QStringLiteral("SendMDB"));
-        QVERIFY(send);
-        QVERIFY(send->isVisible());
-        QCOMPARE(send->directoryList()->findItems(QStringLiteral("RUN.MBF"), Qt::MatchExactly).size(), 1);
-        send->useEntry(QStringLiteral("RUN.MBF"));
-        QTRY_VERIFY_WITH_TIMEOUT(!send->isVisible(), kWaitMs);
-        QCOMPARE(form.statusField(StatusField::Message), QString(kBatchTransferred));
+        sendBatch(form, QStringLiteral("RUN.MBF"));
+        if (QTest::currentTestFailed()) return;
 
         // The measurement runs on the simulator and ends by itself; nothing else asked
         // for the operator on the way.
@@ -204,7 +206,11 @@ private slots:
         cutConnectionDropsTheLinkAndConnectRestoresIt(form);
         if (QTest::currentTestFailed()) return;
 
-        // The radiometer goes away: the next poll finds no one and the panels say so.
+        // A second batch runs, and the radiometer goes away in the middle of it: the next
+        // poll finds no one and the panels say so.
+        sendBatch(form, QStringLiteral("HOUR.MBF"));
+        if (QTest::currentTestFailed()) return;
+        QTRY_COMPARE_WITH_TIMEOUT(form.statusField(StatusField::Mode), QString("Mode: MEASUREMENT RUNNING"), kWaitMs);
         const std::optional<int> exit = sim_->stop(SIGTERM);
         QVERIFY(exit && *exit == 0);
         sim_.reset();
@@ -212,9 +218,47 @@ private slots:
                                   kWaitMs);
         QCOMPARE(form.statusField(StatusField::Mode), QString("Mode: DISCONNECTED"));
         QVERIFY(form.action(ActionId::Connect)->isEnabled());
+        controlsRefuseWhileTheLinkIsDown(form);
     }
 
 private:
+    // The send window through its action, the batch taken from the directory list.
+    void sendBatch(TForm1& form, const QString& batch) {
+        QTRY_VERIFY_WITH_TIMEOUT(form.action(ActionId::SendCFG)->isEnabled(), kWaitMs);
+        form.action(ActionId::SendCFG)->trigger();
+        auto* send = form.findChild<TSendMDB*>(QStringLiteral("SendMDB"));
+        QVERIFY(send);
+        QVERIFY(send->isVisible());
+        QCOMPARE(send->directoryList()->findItems(batch, Qt::MatchExactly).size(), 1);
+        send->useEntry(batch);
+        QTRY_VERIFY_WITH_TIMEOUT(!send->isVisible(), kWaitMs);
+        QCOMPARE(form.statusField(StatusField::Message), QString(kBatchTransferred));
+    }
+
+    // With the link lost during a measurement, Halt, Terminate and the emergency stop stay
+    // offered and each says that the radiometer is not connected: no question first, and
+    // nothing goes into the command queue.
+    void controlsRefuseWhileTheLinkIsDown(TForm1& form) {
+        EthernetCom& com = ethernetCom();
+        QVERIFY(!com.linkUp());
+        const size_t pending = com.pendingCommands();
+        int questions = 0;
+        ModalAnswers::decide = [&questions](const QString&) {
+            ++questions;
+            return true;
+        };
+        messages_.clear();
+        const ActionId controls[] = {ActionId::StopMeasurement, ActionId::EndMeasurement, ActionId::StopPositioner};
+        for (ActionId id : controls) {
+            QVERIFY2(form.action(id)->isEnabled(), actionSpec(id).name);
+            form.action(id)->trigger();
+        }
+        ModalAnswers::decide = [](const QString&) { return true; };
+        QCOMPARE(messages_, QStringList(qsizetype(std::size(controls)), QString(kNotConnected)));
+        QCOMPARE(questions, 0);
+        QCOMPARE(com.pendingCommands(), pending);
+    }
+
     // With every panel filled by the run, each size of 1280 pixels and wider shows the
     // panels without a horizontal scroll bar, and both status bars lie inside the window.
     void panelsFitEverySizeFrom1280(TForm1& form) {
