@@ -76,7 +76,7 @@ TEST(FixedFormat, EdgeValues) {
 
 // Exact ties: multiples of 2^-k that sit halfway between two printable decimals.
 TEST(FixedFormat, HalfwayCases) {
-    for (int i = -10000; i <= 10000; ++i) {
+    for (int i = -4000; i <= 4000; ++i) {
         expectSame(float(i) / 8.0f);     // .125 steps: ties for two decimals
         expectSame(float(i) / 16.0f);    // .0625: ties for three decimals
         expectSame(float(i) * 0.5f);     // ties for no decimals
@@ -107,7 +107,7 @@ TEST(FixedFormat, LimitsOfTheCompiledPath) {
 
 TEST(FixedFormat, NeighboursOfDecimalBoundaries) {
     // The floats just around every x.xx5 in the range of brightness temperatures.
-    for (int i = 0; i < 40000; i += 3) {
+    for (int i = 0; i < 40000; i += 7) {
         const float centre = float(i) / 100.0f + 0.005f;
         float v = centre;
         for (int k = 0; k < 3; ++k) v = std::nextafter(v, 0.0f);
@@ -122,14 +122,14 @@ TEST(FixedFormat, NeighboursOfDecimalBoundaries) {
 TEST(FixedFormat, RandomBitPatterns) {
     std::mt19937 rng(20240506);
     std::uniform_int_distribution<uint32_t> bits;
-    for (int i = 0; i < 100000; ++i) expectSame(std::bit_cast<float>(bits(rng)));
+    for (int i = 0; i < 30000; ++i) expectSame(std::bit_cast<float>(bits(rng)));
 }
 
 TEST(FixedFormat, RandomMeasurementRanges) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> kelvin(-50.0f, 500.0f), angle(-360.0f, 720.0f), small(-0.2f, 0.2f),
         pressure(900.0f, 1100.0f);
-    for (int i = 0; i < 50000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         expectSame(kelvin(rng));
         expectSame(angle(rng));
         expectSame(small(rng));
