@@ -117,9 +117,12 @@ size_t valuesPerRecord(DataFileKind kind, size_t n) {
 FileImage randomFile(DataFileKind kind, std::mt19937& rng, int records) {
     std::uniform_real_distribution<float> value(-400.0f, 1100.0f);
     std::uniform_int_distribution<int32_t> time(-100000000, 900000000);
-    std::uniform_int_distribution<int> special(0, 30);
+    // Values the formatting treats apart: NaN and infinity, signed zeros, ties, the
+    // invalid temperature 25000 K, and texts just inside or beyond their fields.
     const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -0.0f,
-                              0.125f, 2.5f, 1e30f, -1e-30f};
+                              0.125f, 2.5f, 1e30f, -1e-30f, 25000.0f, 999.995f, 999.994f, -99.995f, -99.994f,
+                              9999.95f, 9.9995f, -0.0005f, 0.0625f, 1013.25f, -1.5f, 10.0f};
+    std::uniform_int_distribution<int> special(0, 4 * int(std::size(specials)));
     FileImage f;
     f.kind = kind;
     f.frequencies = {22.235f, 23.835f, 31.4f};
@@ -132,7 +135,7 @@ FileImage randomFile(DataFileKind kind, std::mt19937& rng, int records) {
         std::vector<float> v(count);
         for (auto& x : v) {
             const int s = special(rng);
-            x = s < 7 ? specials[s] : value(rng);
+            x = s < int(std::size(specials)) ? specials[s] : value(rng);
         }
         f.records.push_back({time(rng), v});
     }
