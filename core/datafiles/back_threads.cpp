@@ -176,20 +176,28 @@ bool TBackThreads::finishJob(Slot& slot) {
     return flushDueLocked();
 }
 
-bool TBackThreads::flushDueLocked() const {
-    return !awaitingFlush_.empty() &&
-           (awaitingFlush_.size() >= kFlushBatch || (pending_.empty() && idleWaiters_ > 0));
-}
+bool TBackThreads::flushDueLocked() const { return awaitingFlush_.size() >= kFlushBatch; }
 
-bool TBackThreads::idleLocked() const { return pending_.empty() && awaitingFlush_.empty() && !flushing_; }
+bool TBackThreads::idleLocked() const { return pending_.empty() && awaitingFlush_.empty() && flushesRunning_ == 0; }
+
+void TBackThreads::flushAwaitingLocked(std::unique_lock<std::mutex>& lock) {
+    std::vector<JoinedHourlyFile> batch;
+    batch.swap(awaitingFlush_);
+    ++flushesRunning_;
+    lock.unlock();
+    deleteJoinedHourlyFiles(files_, batch);
+    lock.lock();
+    --flushesRunning_;
+    pendingChanged_.notify_all();
+}
 
 // Joined hourly files are deleted once their daily files are flushed, one flush for
 // many joins. The flush is due when many have gathered, when no job is pending and
-// somebody waits for the pool to be idle, or when no job is pending and the pool has
-// been quiet for a moment (a daily run resubmits its next join right after the previous
-// one ends, so a pool without jobs and without waiters may be between two joins). The
-// flusher sleeps until its quiet moment is over or it is told a flush is due; it never
-// polls, and jobs that end meanwhile do not wake it.
+// somebody waits for the pool to be idle (that waiter flushes, below), or when no job is
+// pending and the pool has been quiet for a moment (a daily run resubmits its next join
+// right after the previous one ends, so a pool without jobs and without waiters may be
+// between two joins). The flusher sleeps until its quiet moment is over or it is told a
+// flush is due; it never polls, and jobs that end meanwhile do not wake it.
 void TBackThreads::flusherLoop() {
     nameAndLowerThisThread("DeleteJoinedHourly");
     constexpr auto kQuiet = 10ms;
@@ -205,22 +213,18 @@ void TBackThreads::flusherLoop() {
             flushWake_.wait_until(lock, quietAt);
             continue;
         }
-        std::vector<JoinedHourlyFile> batch;
-        batch.swap(awaitingFlush_);
-        flushing_ = true;
-        lock.unlock();
-        deleteJoinedHourlyFiles(files_, batch);
-        lock.lock();
-        flushing_ = false;
-        pendingChanged_.notify_all();
+        flushAwaitingLocked(lock);
     }
 }
 
-void TBackThreads::waitIdleLocked(std::unique_lock<std::mutex>& lock) const {
-    ++idleWaiters_;
-    flushWake_.notify_all();
-    pendingChanged_.wait(lock, [&] { return idleLocked(); });
-    --idleWaiters_;
+void TBackThreads::waitIdleLocked(std::unique_lock<std::mutex>& lock) {
+    // Once no job is pending, nobody is about to submit the next join: the waiter does
+    // the owed flush itself, at once, instead of waking the flusher and waiting for it.
+    for (;;) {
+        pendingChanged_.wait(lock, [&] { return idleLocked() || (pending_.empty() && !awaitingFlush_.empty()); });
+        if (idleLocked()) return;
+        flushAwaitingLocked(lock);
+    }
 }
 
 void TBackThreads::runEnded() {
@@ -248,7 +252,7 @@ std::vector<std::string> TBackThreads::pendingNames() const {
     return pending_;
 }
 
-void TBackThreads::waitForPendingJobs() const {
+void TBackThreads::waitForPendingJobs() {
     std::unique_lock lock(mutex_);
     waitIdleLocked(lock);
 }

@@ -71,7 +71,7 @@ public:
     void waitForJobEnd(uint64_t seen, std::chrono::milliseconds limit) const;
     std::vector<std::string> pendingNames() const;
     // Waits until no accepted job is unfinished.
-    void waitForPendingJobs() const;
+    void waitForPendingJobs();
 
     // Archiving: ignored while a run is active.
     void Start_Archiving();
@@ -119,10 +119,13 @@ private:
     bool finishJob(Slot& slot);
     void flusherLoop();
     bool idleLocked() const; // no accepted job unfinished, no joined hourly file awaiting deletion
-    bool flushDueLocked() const; // many joins await their flush, or one waits for the pool to be idle
-    // Waits under the pool lock until idleLocked(). A waiter tells the flusher that
-    // nobody is about to submit the next join, so the owed flush is done at once.
-    void waitIdleLocked(std::unique_lock<std::mutex>& lock) const;
+    bool flushDueLocked() const; // so many joins await their flush that the flusher does it at once
+    // Flushes the daily files of the joins awaiting it and deletes their hourly files;
+    // the pool lock is released meanwhile.
+    void flushAwaitingLocked(std::unique_lock<std::mutex>& lock);
+    // Waits under the pool lock until idleLocked(), doing the owed flush once no job is
+    // pending.
+    void waitIdleLocked(std::unique_lock<std::mutex>& lock);
     // A run thread has cleared its running flag; waitUntilIdle looks again.
     void runEnded();
     bool stopping() const { return stopping_; }
@@ -154,12 +157,11 @@ private:
     std::vector<std::string> pending_;
     std::vector<JoinedHourlyFile> awaitingFlush_;
     static constexpr size_t kFlushBatch = 256;
-    bool flushing_ = false;
+    int flushesRunning_ = 0;
     uint64_t jobEnds_ = 0;
     bool flusherStop_ = false;
-    mutable int idleWaiters_ = 0;
     std::chrono::steady_clock::time_point lastActivity_{};
-    mutable std::condition_variable flushWake_;
+    std::condition_variable flushWake_;
     std::thread flusher_;
     bool netCdfPending_ = false;
     NetCdfWriter netCdfWriter_;
