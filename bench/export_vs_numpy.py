@@ -5,7 +5,9 @@ One day of one-second BRT and HKD data (7 frequencies, 86,400 records each) is w
 into a scratch directory. `kalto-tool export` converts both files in one process; a
 numpy writer (numpy.fromfile, the time columns decoded by numpy, numpy.savetxt, the same
 flush to the disk) writes the same text, which is checked byte for byte against the
-tool's. Each runs three times; the table gives the best wall and CPU times and the
+tool's. Beside them: the floor, the tool's text written back with one large write and
+the same flush per file, and the tool's bare start (`kalto-tool --help`), which every
+export pays. Each runs three times; the table gives the best wall and CPU times and the
 ratios. Without numpy the comparison is skipped.
 
 Usage: export_vs_numpy.py KALTO_TOOL
@@ -118,6 +120,16 @@ def numpy_export(path, hkd):
         os.fsync(f.fileno())
 
 
+def single_write(path, text):
+    """The floor: the same bytes with one write and the export's flush."""
+    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    try:
+        os.write(fd, text)
+        os.fsync(fd)
+    finally:
+        os.close(fd)
+
+
 def children_cpu():
     r = resource.getrusage(resource.RUSAGE_CHILDREN)
     return r.ru_utime + r.ru_stime
@@ -133,8 +145,9 @@ def main():
         files = [os.path.join(scratch, "day.BRT"), os.path.join(scratch, "day.HKD")]
         write_brt(files[0])
         write_hkd(files[1])
-        tool_times, numpy_times = [], []
-        for _ in range(RUNS):
+        tool_times, numpy_times, floor_times, start_times = [], [], [], []
+        texts = []
+        for run in range(RUNS):
             cpu, wall = children_cpu(), time.perf_counter()
             subprocess.run([tool, "--workdir", scratch, "export"] + files, check=True)
             tool_times.append((time.perf_counter() - wall, children_cpu() - cpu))
@@ -142,18 +155,35 @@ def main():
             for path in files:
                 numpy_export(path, path.endswith("HKD"))
             numpy_times.append((time.perf_counter() - wall, time.process_time() - cpu))
+            if run == 0:
+                for path in files:
+                    with open(path + ".ASC", "rb") as a:
+                        texts.append(a.read())
+            cpu, wall = time.process_time(), time.perf_counter()
+            for path, text in zip(files, texts):
+                single_write(path + ".FLOOR", text)
+            floor_times.append((time.perf_counter() - wall, time.process_time() - cpu))
+            cpu, wall = children_cpu(), time.perf_counter()
+            subprocess.run([tool, "--help"], check=True, stdout=subprocess.DEVNULL)
+            start_times.append((time.perf_counter() - wall, children_cpu() - cpu))
         for path in files:
             with open(path + ".ASC", "rb") as a, open(path + ".NP", "rb") as b:
                 if a.read() != b.read():
                     print("the numpy text of %s differs from the export's" % os.path.basename(path))
                     return 1
-        tool_wall, tool_cpu = min(t[0] for t in tool_times), min(t[1] for t in tool_times)
-        np_wall, np_cpu = min(t[0] for t in numpy_times), min(t[1] for t in numpy_times)
+
+        def best(times):
+            return min(t[0] for t in times), min(t[1] for t in times)
+
+        rows = [("kalto-tool export", best(tool_times)), ("numpy writer (same text)", best(numpy_times)),
+                ("one write per file (floor)", best(floor_times)), ("kalto-tool start alone", best(start_times))]
         print("one day of BRT and one of HKD (86,400 records each, 7 frequencies), best of %d:" % RUNS)
         print("%-28s %10s %10s" % ("", "wall ms", "CPU ms"))
-        print("%-28s %10.1f %10.1f" % ("kalto-tool export", tool_wall * 1e3, tool_cpu * 1e3))
-        print("%-28s %10.1f %10.1f" % ("numpy writer (same text)", np_wall * 1e3, np_cpu * 1e3))
+        for name, (wall, cpu) in rows:
+            print("%-28s %10.1f %10.1f" % (name, wall * 1e3, cpu * 1e3))
+        (tool_wall, tool_cpu), (np_wall, np_cpu), (floor_wall, floor_cpu) = (r[1] for r in rows[:3])
         print("numpy / kalto-tool: %.1fx wall, %.1fx CPU" % (np_wall / tool_wall, np_cpu / tool_cpu))
+        print("kalto-tool / floor: %.2fx wall, %.2fx CPU" % (tool_wall / floor_wall, tool_cpu / max(floor_cpu, 1e-6)))
         return 0
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
