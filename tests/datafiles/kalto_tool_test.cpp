@@ -103,7 +103,8 @@ TEST_F(KaltoToolDataFiles, ArchiveUsesTheConfiguration) {
     EXPECT_EQ(tool(dir.path(), "archive").status, 0);
     EXPECT_EQ(test::readBytes(dirs.data + "Y2024/M05/240506.BRT").size(), 24u + 6 * 20);
     EXPECT_FALSE(exists(dirs.data + "Y2024/M05/24050607.BRT"));
-    EXPECT_EQ(tool(dir.path(), "archive --later").status, 1);
+    // An option it does not know is a usage error, not a failed run.
+    EXPECT_EQ(tool(dir.path(), "archive --later").status, 2);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // finds them, one block each; with --log also LOG/Get_IP.LOG.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <CLI/CLI.hpp>
 #include "app/work_dirs.h"
 #include "command.h"
 #include "fileio/files.h"
@@ -13,28 +15,21 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "adapters [--vpn] [--log]";
-
-int runAdapters(const CommandContext& context) {
+struct Options {
     bool vpn = false;
     bool log = false;
-    for (const std::string& arg : context.args) {
-        if (arg == "--vpn") vpn = true;
-        else if (arg == "--log") log = true;
-        else {
-            std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-            return 1;
-        }
-    }
+};
+
+int runAdapters(const CommandContext& context, const Options& o) {
     const WorkDirs dirs = WorkDirs::below(context.workdir);
-    if (log) {
+    if (o.log) {
         std::error_code ignored;
         std::filesystem::create_directories(dirs.log, ignored);
     }
     files().setLogDirectory(dirs.log);
     HostAdapters& adapters = hostAdapters();
-    adapters.setVpnAllowed(vpn);
-    const auto found = adapters.Get_Current_IP_Settings({log, dirs.log, std::nullopt}, files());
+    adapters.setVpnAllowed(o.vpn);
+    const auto found = adapters.Get_Current_IP_Settings({o.log, dirs.log, std::nullopt}, files());
     if (found.empty()) std::printf("%s\n", kNoActiveAdapters);
     for (size_t i = 0; i < found.size(); ++i) {
         if (i) std::printf("\n");
@@ -44,8 +39,15 @@ int runAdapters(const CommandContext& context) {
     return 0;
 }
 
+CommandWork declareAdapters(CLI::App& command) {
+    auto o = std::make_shared<Options>();
+    command.add_flag("--vpn", o->vpn, "Also list VPN adapters");
+    command.add_flag("--log", o->log, "Also write LOG/Get_IP.LOG");
+    return [o](const CommandContext& context) { return runAdapters(context, *o); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(adapters, "adapters", kUsage, runAdapters);
+KALTO_TOOL_COMMAND(adapters, "adapters", "The host's active network adapters", declareAdapters);
 
 } // namespace kalto::tool

@@ -2,17 +2,20 @@
 // ".HIS" file or downloaded from the radiometer; with --entry one record as the
 // "Calibration Results" window shows it.
 #include <cstdio>
+#include <limits>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
+#include <CLI/CLI.hpp>
 #include "app/work_dirs.h"
 #include "calibration/cal_download.h"
 #include "calibration/cal_history.h"
 #include "calibration/cal_history_file.h"
 #include "calibration/cal_record_texts.h"
 #include "command.h"
+#include "usage_errors.h"
 #include "common/cp1252.h"
-#include "common/leading_number.h"
 #include "common/operator_message.h"
 #include "fileio/files.h"
 #include "link/command_codes.h"
@@ -23,31 +26,14 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "cal-history FILE.HIS [--entry K] [--circular] | cal-history --radiometer HOST[:PORT] "
-                               "--receiver R [--entry K] [--password TEXT]";
-
 struct Arguments {
     std::string file;
-    std::string radiometer;
+    RadiometerTarget radiometer;
     std::string password;
     int receiver = 0;
     int entry = -1;
     bool circular = false;
 };
-
-bool parse(const std::vector<std::string>& args, Arguments& out) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--entry" && hasValue) out.entry = leadingInt(args[++i]);
-        else if (args[i] == "--radiometer" && hasValue) out.radiometer = args[++i];
-        else if (args[i] == "--receiver" && hasValue) out.receiver = leadingInt(args[++i]);
-        else if (args[i] == "--password" && hasValue) out.password = args[++i];
-        else if (args[i] == "--circular") out.circular = true;
-        else if (out.file.empty() && args[i].rfind("--", 0) != 0) out.file = args[i];
-        else return false;
-    }
-    return out.file.empty() != out.radiometer.empty();
-}
 
 int failure(const std::string& text) {
     std::fprintf(stderr, "kalto-tool cal-history: %s\n", text.c_str());
@@ -87,10 +73,7 @@ int fromFile(const CommandContext& context, const Arguments& a) {
 }
 
 int fromRadiometer(const Arguments& a) {
-    RadiometerTarget target;
-    if (!parseRadiometerTarget(a.radiometer, target))
-        return failure("no usable radiometer address in '" + a.radiometer + "'");
-    const CalRadiometer radiometer{target.address, target.port,
+    const CalRadiometer radiometer{a.radiometer.address, a.radiometer.port,
                                    a.password.empty() ? 0 : networkPasswordChecksum(utf8ToCp1252(a.password))};
     const uint8_t code = a.entry >= 0 ? GET_CAL_HIST : GET_REC_HIST_DAT;
     const CalDownload download = downloadCalibrations(radiometer, code, a.receiver, a.entry);
@@ -113,17 +96,25 @@ int fromRadiometer(const Arguments& a) {
     return 0;
 }
 
-int runCalHistory(const CommandContext& context) {
-    Arguments a;
-    if (!parse(context.args, a)) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
-    return a.file.empty() ? fromRadiometer(a) : fromFile(context, a);
+CommandWork declareCalHistory(CLI::App& command) {
+    auto a = std::make_shared<Arguments>();
+    auto* source = command.add_option_group("source", "A history file or a radiometer, one of them");
+    source->add_option("FILE", a->file, "A calibration history file (.HIS)")->type_name("FILE.HIS");
+    addRadiometerOption(*source, a->radiometer);
+    source->require_option(1);
+    command.add_option("--entry", a->entry, "Show this record of the history (0 is the first) instead of the list")
+        ->type_name("K")
+        ->check(inRange(0, std::numeric_limits<int>::max()));
+    command.add_option("--receiver", a->receiver, "The receiver whose history the radiometer sends")
+        ->type_name("R");
+    addPasswordOption(command, a->password);
+    command.add_flag("--circular", a->circular, "Name the polarisations lcp/rcp instead of h/v (history files)");
+    return [a](const CommandContext& context) { return a->file.empty() ? fromRadiometer(*a) : fromFile(context, *a); };
 }
 
 } // namespace
 
-KALTO_TOOL_COMMAND(calHistory, "cal-history", kUsage, runCalHistory);
+KALTO_TOOL_COMMAND(calHistory, "cal-history", "A calibration history, from a file or from the radiometer",
+                   declareCalHistory);
 
 } // namespace kalto::tool

@@ -2,8 +2,10 @@
 // the one in the LOG directory named), one line per calibration and channel, as the
 // inspection window reads them. Exit 2 when the log ends in a damaged record.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+#include <CLI/CLI.hpp>
 #include "app/work_dirs.h"
 #include "calibration/cal_inspection.h"
 #include "calibration/cal_log_reader.h"
@@ -16,8 +18,6 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "cal-log [--circular] [LOG_DIRECTORY]";
-
 const char* statusName(int32_t status) {
     switch (status) {
     case kSkyTipSuccess: return "success";
@@ -26,20 +26,15 @@ const char* statusName(int32_t status) {
     }
 }
 
-int runCalLog(const CommandContext& context) {
+struct Options {
     bool circular = false;
-    std::vector<std::string> rest;
-    for (const std::string& arg : context.args) {
-        if (arg == "--circular") circular = true;
-        else rest.push_back(arg);
-    }
-    if (rest.size() > 1) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
+    std::string directory;
+};
+
+int runCalLog(const CommandContext& context, const Options& o) {
     const WorkDirs dirs = WorkDirs::below(context.workdir);
     files().setLogDirectory(dirs.log);
-    std::string directory = rest.empty() ? dirs.log : rest.front();
+    std::string directory = o.directory.empty() ? dirs.log : o.directory;
     if (!directory.empty() && directory.back() != '/') directory += '/';
     const CalLog log = loadCalLog(files(), directory);
     if (log.state == CalLog::State::Missing) {
@@ -54,7 +49,7 @@ int runCalLog(const CommandContext& context) {
     std::printf("Receivers: %d\n", log.header.receivers);
     std::printf("Calibrations: %zu (header: %d)\n", log.records.size(), log.header.records);
     CalInspection inspection;
-    inspection.setCircular(circular);
+    inspection.setCircular(o.circular);
     inspection.load(log);
     for (size_t r = 0; r < log.records.size(); ++r) {
         const SkyTipRecord& record = log.records[r];
@@ -71,8 +66,17 @@ int runCalLog(const CommandContext& context) {
     return 0;
 }
 
+CommandWork declareCalLog(CLI::App& command) {
+    auto o = std::make_shared<Options>();
+    command.add_option("LOG_DIRECTORY", o->directory, "Directory of the CAL.LOG (default: LOG of the working directory)")
+        ->type_name("DIR");
+    command.add_flag("--circular", o->circular, "Name the channels lcp/rcp instead of h/v");
+    return [o](const CommandContext& context) { return runCalLog(context, *o); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(calLog, "cal-log", kUsage, runCalLog);
+KALTO_TOOL_COMMAND(calLog, "cal-log", "The sky-tip calibrations of a CAL.LOG (exit 2: it ends in a damaged record)",
+                   declareCalLog);
 
 } // namespace kalto::tool

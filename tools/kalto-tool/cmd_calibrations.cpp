@@ -2,9 +2,11 @@
 // from the radiometer (GET_ALL_CALS) and printed as the "Calibration Results" window
 // shows it, one record after another.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
+#include <CLI/CLI.hpp>
 #include "calibration/cal_download.h"
 #include "calibration/cal_history.h"
 #include "calibration/cal_record_texts.h"
@@ -18,26 +20,14 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "calibrations --radiometer HOST[:PORT] [--password TEXT]";
+struct Options {
+    RadiometerTarget radiometer;
+    std::string password;
+};
 
-int runCalibrations(const CommandContext& context) {
-    std::string radiometer, password;
-    const auto& args = context.args;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--radiometer" && i + 1 < args.size()) radiometer = args[++i];
-        else if (args[i] == "--password" && i + 1 < args.size()) password = args[++i];
-        else {
-            std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-            return 1;
-        }
-    }
-    RadiometerTarget target;
-    if (radiometer.empty() || !parseRadiometerTarget(radiometer, target)) {
-        std::fprintf(stderr, "kalto-tool calibrations: no usable radiometer address in '%s'\n", radiometer.c_str());
-        return 1;
-    }
-    const CalRadiometer where{target.address, target.port,
-                              password.empty() ? 0 : networkPasswordChecksum(utf8ToCp1252(password))};
+int runCalibrations(const Options& o) {
+    const CalRadiometer where{o.radiometer.address, o.radiometer.port,
+                              o.password.empty() ? 0 : networkPasswordChecksum(utf8ToCp1252(o.password))};
     const CalDownload download = downloadCalibrations(where, GET_ALL_CALS);
     if (!download.connected || !download.reply) {
         std::fprintf(stderr, "kalto-tool calibrations: %s: %s\n", download.connected ? "no reply" : "no connection",
@@ -58,8 +48,16 @@ int runCalibrations(const CommandContext& context) {
     return 0;
 }
 
+CommandWork declareCalibrations(CLI::App& command) {
+    auto o = std::make_shared<Options>();
+    addRadiometerOption(command, o->radiometer)->required();
+    addPasswordOption(command, o->password);
+    return [o](const CommandContext&) { return runCalibrations(*o); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(calibrations, "calibrations", kUsage, runCalibrations);
+KALTO_TOOL_COMMAND(calibrations, "calibrations", "The current calibration of every receiver, from the radiometer",
+                   declareCalibrations);
 
 } // namespace kalto::tool

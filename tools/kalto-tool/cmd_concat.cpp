@@ -1,5 +1,7 @@
 // kalto-tool concat: "Generate Concatenated File" with the given files in order.
 #include <cstdio>
+#include <memory>
+#include <CLI/CLI.hpp>
 #include "app/work_dirs.h"
 #include "command.h"
 #include "common/operator_message.h"
@@ -9,24 +11,30 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "concat TARGET FILE...";
 constexpr const char* kSuccess = "Concatenated file successfully stored to disk!| |File Storage";
 
-int runConcat(const CommandContext& context) {
-    if (context.args.empty()) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
+struct Options {
+    std::string target;
+    std::vector<std::string> selected;
+};
+
+int runConcat(const CommandContext& context, const Options& o) {
     files().setLogDirectory(WorkDirs::below(context.workdir).log);
-    const std::vector<std::string> selected(context.args.begin() + 1, context.args.end());
-    const std::string message = generateConcatenatedFile(files(), context.args.front(), selected);
+    const std::string message = generateConcatenatedFile(files(), o.target, o.selected);
     const bool ok = message == kSuccess;
     std::fprintf(ok ? stdout : stderr, "%s\n", message.c_str());
-    return ok ? 0 : 1;
+    return ok ? kExitDone : kExitFailed;
+}
+
+CommandWork declareConcat(CLI::App& command) {
+    auto o = std::make_shared<Options>();
+    command.add_option("TARGET", o->target, "The concatenated file written")->required();
+    command.add_option("FILE", o->selected, "The data files joined, in this order");
+    return [o](const CommandContext& context) { return runConcat(context, *o); };
 }
 
 } // namespace
 
-KALTO_TOOL_COMMAND(concat, "concat", kUsage, runConcat);
+KALTO_TOOL_COMMAND(concat, "concat", "Joins data files of one kind into one file, in the order given", declareConcat);
 
 } // namespace kalto::tool

@@ -1,57 +1,61 @@
 // kalto-tool export: the ASCII export of data files (FILE.ASC beside each FILE).
 #include <cstdio>
-#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+#include <CLI/CLI.hpp>
 #include "app/work_dirs.h"
 #include "command.h"
 #include "datafiles/ascii_export.h"
+#include "progress_line.h"
 
 namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "export [--circular] FILE...";
-
-int runExport(const CommandContext& context) {
+struct Options {
     bool circular = false;
     std::vector<std::string> paths;
-    for (const auto& a : context.args) {
-        if (a == "--circular") circular = true;
-        else paths.push_back(a);
+};
+
+// Why a file was not written, "" when it was.
+std::string problemOf(AsciiOutcome outcome, const std::string& path) {
+    switch (outcome) {
+    case AsciiOutcome::Written: return {};
+    case AsciiOutcome::MissingInput: return "'" + path + "' does not exist";
+    case AsciiOutcome::UnknownCode: return "'" + path + "' is not a data file of a known kind";
+    case AsciiOutcome::OutputFailed: return "could not write '" + path + ".ASC'";
+    case AsciiOutcome::ReadFailed: return "'" + path + "' holds fewer records than its header counts";
     }
-    if (paths.empty()) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
+    return {};
+}
+
+int runExport(const CommandContext& context, const Options& o) {
     const WorkDirs dirs = WorkDirs::below(context.workdir);
     files().setLogDirectory(dirs.log);
-    int status = 0;
-    for (const auto& path : paths) {
-        switch (Transform_to_ASCII(files(), 1, path, dirs.temp, circular)) {
-        case AsciiOutcome::Written:
-            break;
-        case AsciiOutcome::MissingInput:
-            std::fprintf(stderr, "kalto-tool export: '%s' does not exist\n", path.c_str());
-            status = 1;
-            break;
-        case AsciiOutcome::UnknownCode:
-            std::fprintf(stderr, "kalto-tool export: '%s' is not a data file of a known kind\n", path.c_str());
-            status = 1;
-            break;
-        case AsciiOutcome::OutputFailed:
-            std::fprintf(stderr, "kalto-tool export: could not write '%s.ASC'\n", path.c_str());
-            status = 1;
-            break;
-        case AsciiOutcome::ReadFailed:
-            std::fprintf(stderr, "kalto-tool export: '%s' holds fewer records than its header counts\n", path.c_str());
-            status = 1;
-            break;
-        }
+    ProgressLine progress;
+    int status = kExitDone;
+    for (size_t i = 0; i < o.paths.size(); ++i) {
+        const std::string& path = o.paths[i];
+        progress.show(std::to_string(i + 1) + " / " + std::to_string(o.paths.size()) + " files: " + path);
+        const std::string problem = problemOf(Transform_to_ASCII(files(), 1, path, dirs.temp, o.circular), path);
+        if (problem.empty()) continue;
+        progress.clear();
+        std::fprintf(stderr, "kalto-tool export: %s\n", problem.c_str());
+        status = kExitFailed;
     }
     return status;
 }
 
+CommandWork declareExport(CLI::App& command) {
+    auto o = std::make_shared<Options>();
+    command.add_option("FILE", o->paths, "Data files; FILE.ASC is written beside each")->required();
+    command.add_flag("--circular", o->circular, "Name the polarisations lcp/rcp instead of h/v");
+    return [o](const CommandContext& context) { return runExport(context, *o); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(export_, "export", kUsage, runExport);
+KALTO_TOOL_COMMAND(export_, "export", "ASCII export of data files", declareExport);
 
 } // namespace kalto::tool

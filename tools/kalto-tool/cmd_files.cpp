@@ -1,12 +1,14 @@
 // kalto-tool files: the file transfer window's operations from the command line: list a
 // radiometer directory, fetch and send files and trees, delete, rename and create. Remote
 // paths are written as the radiometer writes them ("C:\KALTO_R\DATA").
-#include <unistd.h>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+#include <CLI/CLI.hpp>
 #include "command.h"
+#include "progress_line.h"
 #include "radiometer_target.h"
 #include "common/cp1252.h"
 #include "fileio/files.h"
@@ -24,12 +26,8 @@ namespace {
 
 namespace ft = filetransfer;
 
-constexpr const char* kUsage =
-    "files --radiometer HOST[:PORT] [--password TEXT] [--admin-password TEXT] ls REMOTE_DIR | get [-r] REMOTE... "
-    "LOCAL_DIR | put [-r] LOCAL... REMOTE_DIR | rm REMOTE... | mv OLD NEW | mkdir PARENT NAME | rmdir REMOTE_DIR";
-
 struct FilesArguments {
-    std::string radiometer;
+    RadiometerTarget radiometer;
     std::string password;
     std::string adminPassword;
     bool adminGiven = false;
@@ -38,44 +36,22 @@ struct FilesArguments {
     std::vector<std::string> operands;
 };
 
-bool parse(const std::vector<std::string>& args, FilesArguments& out) {
-    size_t i = 0;
-    for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
-        if (i + 1 >= args.size()) return false;
-        if (args[i] == "--radiometer") out.radiometer = args[++i];
-        else if (args[i] == "--password") out.password = args[++i];
-        else if (args[i] == "--admin-password") out.adminPassword = args[++i], out.adminGiven = true;
-        else return false;
-    }
-    if (i >= args.size()) return false;
-    out.verb = args[i++];
-    if (i < args.size() && args[i] == "-r") out.recursive = true, ++i;
-    out.operands.assign(args.begin() + static_cast<long>(i), args.end());
-    const size_t n = out.operands.size();
-    if (out.verb == "ls" || out.verb == "rmdir") return n == 1 && !out.recursive;
-    if (out.verb == "mv" || out.verb == "mkdir") return n == 2 && !out.recursive;
-    if (out.verb == "rm") return n >= 1 && !out.recursive;
-    if (out.verb == "get" || out.verb == "put") return out.recursive ? n == 2 : n >= 2;
-    return false;
-}
-
-// Files, bytes and rate on one terminal line, rewritten as the copy goes.
-class TerminalProgress {
+// Files, bytes and rate on the progress line, rewritten as the copy goes.
+class CopyProgress {
 public:
-    TerminalProgress() : shown_(::isatty(2)), start_(std::chrono::steady_clock::now()) {}
-    void operator()(const ft::CopyProgress& p) const {
-        if (!shown_) return;
+    CopyProgress() : start_(std::chrono::steady_clock::now()) {}
+    void operator()(const ft::CopyProgress& p) {
+        if (!line_.shown()) return;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         const double rate = seconds > 0 ? static_cast<double>(p.bytes) / 1e6 / seconds : 0;
-        std::fprintf(stderr, "\r%d / %d files, %s bytes, %.1f MB/s   ", p.fileNumber, p.fileCount,
-                     ft::groupedSize(p.bytes).c_str(), rate);
-    }
-    void end() const {
-        if (shown_) std::fputc('\n', stderr);
+        char text[160];
+        std::snprintf(text, sizeof text, "%d / %d files, %s bytes, %.1f MB/s", p.fileNumber, p.fileCount,
+                      ft::groupedSize(p.bytes).c_str(), rate);
+        line_.show(text);
     }
 
 private:
-    bool shown_;
+    ProgressLine line_;
     std::chrono::steady_clock::time_point start_;
 };
 
@@ -86,9 +62,11 @@ int report(const std::vector<std::string>& problems) {
 
 int copy(ft::LanFileLink& link, const ft::CopyPlan& plan) {
     ft::TFileCopy copier(link);
-    const TerminalProgress progress;
-    const ft::CopySummary summary = copier.run(plan, [&](const ft::CopyProgress& p) { progress(p); });
-    progress.end();
+    ft::CopySummary summary;
+    {
+        CopyProgress progress;
+        summary = copier.run(plan, [&](const ft::CopyProgress& p) { progress(p); });
+    }
     std::printf("%d file(s) copied, %d failed, %s bytes\n", summary.copied, summary.failed,
                 ft::groupedSize(summary.bytes).c_str());
     return report(summary.problems);
@@ -135,16 +113,10 @@ int runVerb(EthernetCom& com, ft::LanFileLink& link, const FilesArguments& a) {
     return report(ft::removeRemoteDirectory(link, o[0]));
 }
 
-int runFiles(const CommandContext& context) {
-    FilesArguments a;
-    RadiometerTarget target;
-    if (!parse(context.args, a) || !parseRadiometerTarget(a.radiometer, target)) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 2;
-    }
+int runFiles(const CommandContext& context, const FilesArguments& a) {
     Files files(context.workdir + "LOG/");
     EthernetCom com;
-    com.setRadiometerAddress(target.address, target.port);
+    com.setRadiometerAddress(a.radiometer.address, a.radiometer.port);
     com.setUserPasswordChecksum(a.password.empty() ? 0 : networkPasswordChecksum(utf8ToCp1252(a.password)));
     ft::LanFileLink link(com, files);
     com.Start_LAN_Client();
@@ -153,8 +125,56 @@ int runFiles(const CommandContext& context) {
     return status;
 }
 
+// The operations: their operands and whether they copy trees. Checked once parsed, as
+// the count of a copy's operands depends on -r.
+struct Verb {
+    const char* name;
+    const char* summary;
+    const char* operands;
+    bool copies; // takes -r; without it SOURCE... DESTINATION, with it exactly SOURCE DESTINATION
+    int count;   // operands of the others; -1: one or more
+};
+
+constexpr Verb kVerbs[] = {
+    {"ls", "List a radiometer directory", "REMOTE_DIR", false, 1},
+    {"get", "Fetch files (or with -r a tree) into a local directory", "REMOTE... LOCAL_DIR", true, 0},
+    {"put", "Send files (or with -r a tree) into a radiometer directory", "LOCAL... REMOTE_DIR", true, 0},
+    {"rm", "Delete radiometer files", "REMOTE...", false, -1},
+    {"mv", "Rename a radiometer file or directory", "OLD NEW", false, 2},
+    {"mkdir", "Create a directory NAME in PARENT", "PARENT NAME", false, 2},
+    {"rmdir", "Delete a radiometer directory", "REMOTE_DIR", false, 1},
+};
+
+void checkOperands(const Verb& verb, const FilesArguments& a) {
+    const int n = static_cast<int>(a.operands.size());
+    const bool fits = verb.copies ? (a.recursive ? n == 2 : n >= 2) : (verb.count < 0 ? n >= 1 : n == verb.count);
+    if (!fits) usageError(std::string(verb.name) + " wants " + verb.operands + (a.recursive ? " (-r: one source)" : ""));
+}
+
+CommandWork declareFiles(CLI::App& command) {
+    auto a = std::make_shared<FilesArguments>();
+    addRadiometerOption(command, a->radiometer)->required();
+    addPasswordOption(command, a->password);
+    command.add_option("--admin-password", a->adminPassword, "Administrator password, for the home directory")
+        ->type_name("TEXT")
+        ->each([a](const std::string&) { a->adminGiven = true; });
+    command.require_subcommand(1);
+    for (const Verb& verb : kVerbs) {
+        CLI::App* sub = command.add_subcommand(verb.name, verb.summary)->group("Commands");
+        sub->add_option("OPERANDS", a->operands, "Radiometer paths are written as it writes them (C:\\KALTO_R\\DATA)")
+            ->type_name(verb.operands)
+            ->required();
+        if (verb.copies) sub->add_flag("-r", a->recursive, "Copy a directory tree");
+        sub->parse_complete_callback([a, &verb] {
+            a->verb = verb.name;
+            checkOperands(verb, *a);
+        });
+    }
+    return [a](const CommandContext& context) { return runFiles(context, *a); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(files, "files", kUsage, runFiles);
+KALTO_TOOL_COMMAND(files, "files", "The file transfer window's operations on the radiometer's files", declareFiles);
 
 } // namespace kalto::tool

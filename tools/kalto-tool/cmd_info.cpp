@@ -1,6 +1,10 @@
 // kalto-tool info: what a data file is, how many samples it holds and whether it is
 // consistent, for each file named.
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+#include <CLI/CLI.hpp>
 #include "app/work_dirs.h"
 #include "command.h"
 #include "datafiles/data_file_info.h"
@@ -9,25 +13,19 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "info FILE...";
-
 void printTime(const char* label, const CalendarTime& t) {
     std::printf("%s: %04d-%02d-%02d %02d:%02d:%02d\n", label, t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
-int runInfo(const CommandContext& context) {
-    if (context.args.empty()) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
+int runInfo(const CommandContext& context, const std::vector<std::string>& paths) {
     files().setLogDirectory(WorkDirs::below(context.workdir).log);
-    int status = 0;
+    int status = kExitDone;
     bool first = true;
-    for (const auto& path : context.args) {
+    for (const auto& path : paths) {
         const DataFileSummary s = summarizeDataFile(files(), path);
         if (!s.exists) {
             std::fprintf(stderr, "kalto-tool info: cannot open '%s'\n", path.c_str());
-            status = 1;
+            status = kExitFailed;
             continue;
         }
         if (!first) std::printf("\n");
@@ -39,7 +37,7 @@ int runInfo(const CommandContext& context) {
             std::printf("Frequencies: %u\n", s.frequencyCount);
         std::printf("Consistent: %s\n", s.consistent ? "yes" : "no");
         // Scripts catch unknown and damaged files by the exit status.
-        if (s.kind == DataFileKind::Unknown || !s.consistent) status = 1;
+        if (s.kind == DataFileKind::Unknown || !s.consistent) status = kExitFailed;
         if (s.consistent) {
             printTime("First", s.first);
             printTime("Last", s.last);
@@ -48,8 +46,14 @@ int runInfo(const CommandContext& context) {
     return status;
 }
 
+CommandWork declareInfo(CLI::App& command) {
+    auto paths = std::make_shared<std::vector<std::string>>();
+    command.add_option("FILE", *paths, "Data files")->required();
+    return [paths](const CommandContext& context) { return runInfo(context, *paths); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(info, "info", kUsage, runInfo);
+KALTO_TOOL_COMMAND(info, "info", "Kind, samples, consistency and time span of data files", declareInfo);
 
 } // namespace kalto::tool

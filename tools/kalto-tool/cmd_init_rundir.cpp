@@ -3,6 +3,8 @@
 // simulated radiometer PC).
 #include <sys/stat.h>
 #include <cstdio>
+#include <memory>
+#include <CLI/CLI.hpp>
 #include <string>
 #include "app/config_file.h"
 #include "app/host_config.h"
@@ -15,24 +17,8 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "init-rundir [--radiometer ADDR]   (LAN, ADDR default 127.0.0.1, Auto Connect on)";
-
-int runInitRundir(const CommandContext& context) {
-    std::string address = "127.0.0.1";
-    const auto& args = context.args;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--radiometer" && i + 1 < args.size()) {
-            address = args[++i];
-        } else {
-            std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-            return 1;
-        }
-    }
+int runInitRundir(const CommandContext& context, const std::string& address) {
     const auto word = ipv4FromText(address);
-    if (!word) {
-        std::fprintf(stderr, "kalto-tool init-rundir: '%s' is not an IPv4 address\n", address.c_str());
-        return 1;
-    }
     const WorkDirs dirs = WorkDirs::below(context.workdir);
     ::mkdir(dirs.working.c_str(), 0777);
     dirs.create();
@@ -51,8 +37,19 @@ int runInitRundir(const CommandContext& context) {
     return 0;
 }
 
+CommandWork declareInitRundir(CLI::App& command) {
+    auto address = std::make_shared<std::string>("127.0.0.1");
+    const CLI::Validator ipv4(
+        [](std::string& text) { return ipv4FromText(text) ? std::string() : "'" + text + "' is not an IPv4 address"; },
+        "", "IPv4 address");
+    command.add_option("--radiometer", *address, "IPv4 address of the radiometer PC")->type_name("ADDR")->check(ipv4)->capture_default_str();
+    return [address](const CommandContext& context) { return runInitRundir(context, *address); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(init_rundir, "init-rundir", kUsage, runInitRundir);
+KALTO_TOOL_COMMAND(init_rundir, "init-rundir",
+                   "Prepares a working directory that connects over the LAN at start-up (Auto Connect on)",
+                   declareInitRundir);
 
 } // namespace kalto::tool

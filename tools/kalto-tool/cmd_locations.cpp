@@ -1,5 +1,7 @@
 // kalto-tool locations: the station locations of CONFIG/LOCATION.ARC, one line per entry.
 #include <cstdio>
+#include <memory>
+#include <CLI/CLI.hpp>
 #include <string>
 #include "app/work_dirs.h"
 #include "command.h"
@@ -10,17 +12,8 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "locations [--workdir DIR]";
-
-int runLocations(const CommandContext& context) {
-    std::string workdir = context.workdir;
-    const auto& args = context.args;
-    if (args.size() == 2 && args[0] == "--workdir") workdir = args[1];
-    else if (!args.empty()) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
-    const WorkDirs dirs = WorkDirs::below(workdir);
+int runLocations(const CommandContext& context, const std::string& workdir) {
+    const WorkDirs dirs = WorkDirs::below(workdir.empty() ? context.workdir : workdir);
     files().setLogDirectory(dirs.log);
     const astro::LocationArchive archive(files(), dirs.config);
     if (!archive.exists()) {
@@ -34,8 +27,15 @@ int runLocations(const CommandContext& context) {
     return 0;
 }
 
+CommandWork declareLocations(CLI::App& command) {
+    auto workdir = std::make_shared<std::string>();
+    command.add_option("--workdir", *workdir, "Working directory whose CONFIG is read (default: the tool's)")
+        ->type_name("DIR");
+    return [workdir](const CommandContext& context) { return runLocations(context, *workdir); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(locations, "locations", kUsage, runLocations);
+KALTO_TOOL_COMMAND(locations, "locations", "The station locations of CONFIG/LOCATION.ARC", declareLocations);
 
 } // namespace kalto::tool

@@ -1,5 +1,7 @@
 // kalto-tool mdf-dump: every field of an MDF in file order, one "<field>: <value>" a line.
 #include <cstdio>
+#include <memory>
+#include <CLI/CLI.hpp>
 
 #include "app/work_dirs.h"
 #include "command.h"
@@ -10,15 +12,9 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "mdf-dump FILE.MDF";
 constexpr const char* kRoutine = "cmd_mdf_dump.cpp --> KaltoTool::mdf_dump";
 
-int runMdfDump(const CommandContext& context) {
-    if (context.args.size() != 1) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
-    const std::string& path = context.args.front();
+int runMdfDump(const CommandContext& context, const std::string& path) {
     files().setLogDirectory(WorkDirs::below(context.workdir).log);
     const MdfFileRead read = readMdfFile(files(), path, kRoutine);
     switch (read.status) {
@@ -38,8 +34,14 @@ int runMdfDump(const CommandContext& context) {
     return 0;
 }
 
+CommandWork declareMdfDump(CLI::App& command) {
+    auto path = std::make_shared<std::string>();
+    command.add_option("FILE", *path, "A measurement definition file")->type_name("FILE.MDF")->required();
+    return [path](const CommandContext& context) { return runMdfDump(context, *path); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(mdf_dump, "mdf-dump", kUsage, runMdfDump);
+KALTO_TOOL_COMMAND(mdf_dump, "mdf-dump", "Every field of a measurement definition file, in file order", declareMdfDump);
 
 } // namespace kalto::tool

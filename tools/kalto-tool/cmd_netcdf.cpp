@@ -1,61 +1,63 @@
 // kalto-tool netcdf: data files as CF netCDF-4 files (FILE.NC beside each FILE, or in
 // the --out directory), describing the station of CONFIG/KALTO.CFG in the working directory.
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+#include <CLI/CLI.hpp>
 #include "app/config_file.h"
 #include "app/work_dirs.h"
 #include "command.h"
 #include "common/clock.h"
 #include "datafiles/netcdf/netcdf_jobs.h"
+#include "progress_line.h"
 
 namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "netcdf [--circular] [--out DIR] FILE...";
-
-int runNetCdf(const CommandContext& context) {
+struct Options {
     bool circular = false;
     std::string outDirectory;
     std::vector<std::string> paths;
-    const auto& args = context.args;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--circular") {
-            circular = true;
-        } else if (args[i] == "--out" && i + 1 < args.size()) {
-            outDirectory = args[++i];
-            if (outDirectory.back() != '/') outDirectory += '/';
-        } else if (args[i].rfind("--", 0) == 0) {
-            paths.clear();
-            break;
-        } else {
-            paths.push_back(args[i]);
-        }
-    }
-    if (paths.empty()) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
+};
+
+int runNetCdf(const CommandContext& context, Options o) {
+    if (!o.outDirectory.empty() && o.outDirectory.back() != '/') o.outDirectory += '/';
     const WorkDirs dirs = WorkDirs::below(context.workdir);
     files().setLogDirectory(dirs.log);
     HostConfig config = HostConfig::defaultsFor(dirs.working);
     loadConfig(files(), dirs, config);
-    const NetCdfSource source = netCdfSourceFrom(config, circular, hostClock());
-    int status = 0;
-    for (const auto& path : paths) {
-        const std::string output = netCdfPathFor(path, outDirectory);
+    const NetCdfSource source = netCdfSourceFrom(config, o.circular, hostClock());
+    ProgressLine progress;
+    int status = kExitDone;
+    for (size_t i = 0; i < o.paths.size(); ++i) {
+        const std::string& path = o.paths[i];
+        progress.show(std::to_string(i + 1) + " / " + std::to_string(o.paths.size()) + " files: " + path);
+        const std::string output = netCdfPathFor(path, o.outDirectory);
         const NetCdfOutcome outcome = writeNetCdfProduct(files(), path, output, source);
+        progress.clear();
         if (outcome == NetCdfOutcome::Written) {
             std::printf("%s\n", output.c_str());
         } else {
             std::fprintf(stderr, "kalto-tool netcdf: '%s' %s\n", path.c_str(), netCdfOutcomeText(outcome));
-            status = 1;
+            status = kExitFailed;
         }
     }
     return status;
 }
 
+CommandWork declareNetCdf(CLI::App& command) {
+    auto o = std::make_shared<Options>();
+    command.add_option("FILE", o->paths, "BRT, TRK, HKD, IWV or LIW files; FILE.NC is written for each")->required();
+    command.add_option("--out", o->outDirectory, "Directory of the netCDF files (default: beside each FILE)")
+        ->type_name("DIR");
+    command.add_flag("--circular", o->circular, "Polarisations lcp/rcp instead of h/v");
+    return [o](const CommandContext& context) { return runNetCdf(context, *o); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(netcdf, "netcdf", kUsage, runNetCdf);
+KALTO_TOOL_COMMAND(netcdf, "netcdf", "Data files as CF netCDF-4 files", declareNetCdf);
 
 } // namespace kalto::tool

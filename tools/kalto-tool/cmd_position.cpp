@@ -3,14 +3,15 @@
 // prints the angles it reports.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+#include <CLI/CLI.hpp>
 #include "command.h"
 #include "operator_text.h"
 #include "radiometer_target.h"
 #include "common/cp1252.h"
-#include "common/leading_number.h"
 #include "link/connection_procedure.h"
 #include "link/ethernet_com.h"
 #include "link/password_checksum.h"
@@ -20,45 +21,22 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "position --radiometer HOST[:PORT] [--password TEXT] [--goto EL AZ [--wait]] [--stop]";
-
-// "--goto EL AZ" wants two numbers.
-bool isNumber(const std::string& text) { return text.find_first_of("0123456789") != std::string::npos; }
-
-int runPosition(const CommandContext& context) {
-    std::string radiometer;
+struct Options {
+    RadiometerTarget radiometer;
     std::string password;
+    std::vector<float> target; // elevation, azimuth
     PositionRequest request;
-    const auto& args = context.args;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--radiometer" && i + 1 < args.size()) {
-            radiometer = args[++i];
-        } else if (args[i] == "--password" && i + 1 < args.size()) {
-            password = args[++i];
-        } else if (args[i] == "--goto" && i + 2 < args.size() && isNumber(args[i + 1]) && isNumber(args[i + 2])) {
-            request.target = ElevationAzimuth{static_cast<float>(leadingFloat(args[i + 1])),
-                                              static_cast<float>(leadingFloat(args[i + 2]))};
-            i += 2;
-        } else if (args[i] == "--wait") {
-            request.wait = true;
-        } else if (args[i] == "--stop") {
-            request.stop = true;
-        } else {
-            std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-            return 1;
-        }
-    }
-    RadiometerTarget target;
-    if (radiometer.empty() || !parseRadiometerTarget(radiometer, target)) {
-        std::fprintf(stderr, "kalto-tool position: no usable radiometer address in '%s'\n", radiometer.c_str());
-        return 1;
-    }
+};
+
+int runPosition(const Options& o) {
+    PositionRequest request = o.request;
+    if (!o.target.empty()) request.target = ElevationAzimuth{o.target[0], o.target[1]};
 
     LinkDisplay display; // the link's display steps are not shown: only the outcome matters
     EthernetCom com;
     com.setDisplay(&display);
-    com.setRadiometerAddress(target.address, target.port);
-    com.setUserPasswordChecksum(password.empty() ? 0 : networkPasswordChecksum(utf8ToCp1252(password)));
+    com.setRadiometerAddress(o.radiometer.address, o.radiometer.port);
+    com.setUserPasswordChecksum(o.password.empty() ? 0 : networkPasswordChecksum(utf8ToCp1252(o.password)));
     com.Start_LAN_Client();
     ConnectionProcedure procedure(com);
     procedure.Start();
@@ -81,8 +59,21 @@ int runPosition(const CommandContext& context) {
     return 0;
 }
 
+CommandWork declarePosition(CLI::App& command) {
+    auto o = std::make_shared<Options>();
+    addRadiometerOption(command, o->radiometer)->required();
+    addPasswordOption(command, o->password);
+    auto* go = command.add_option("--goto", o->target, "Send the positioner to this elevation and azimuth (degrees)")
+                   ->type_name("EL AZ")
+                   ->expected(2);
+    command.add_flag("--wait", o->request.wait, "Wait until the positioner stands at the --goto target")->needs(go);
+    command.add_flag("--stop", o->request.stop, "Stop the positioner");
+    return [o](const CommandContext&) { return runPosition(*o); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(position, "position", kUsage, runPosition);
+KALTO_TOOL_COMMAND(position, "position", "The positioner's angles; optionally stop it or send it to a target",
+                   declarePosition);
 
 } // namespace kalto::tool

@@ -2,9 +2,12 @@
 // (GET_SERVER_IPS); with --set, new ones sent behind the administrator password as the
 // "Change Radiometer Network Settings" window sends them.
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
+#include <CLI/CLI.hpp>
 #include "command.h"
 #include "common/cp1252.h"
 #include "common/ipv4.h"
@@ -17,9 +20,6 @@
 namespace kalto::tool {
 
 namespace {
-
-constexpr const char* kUsage = "radiometer-network --radiometer HOST[:PORT] [--password TEXT] "
-                               "[--set IP MASK GATEWAY PORT --admin-password TEXT]";
 
 // The operator messages of the link, in their order.
 class Messages final : public LinkDisplay {
@@ -42,27 +42,11 @@ private:
 };
 
 struct Arguments {
-    std::string radiometer;
+    RadiometerTarget radiometer;
     std::string password;
     std::vector<std::string> set;
-    std::optional<std::string> adminPassword;
+    std::string adminPassword;
 };
-
-bool parse(const std::vector<std::string>& args, Arguments& out) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const size_t left = args.size() - i - 1;
-        if (args[i] == "--radiometer" && left >= 1) out.radiometer = args[++i];
-        else if (args[i] == "--password" && left >= 1) out.password = args[++i];
-        else if (args[i] == "--admin-password" && left >= 1) out.adminPassword = args[++i];
-        else if (args[i] == "--set" && left >= 4) {
-            out.set.assign(args.begin() + long(i) + 1, args.begin() + long(i) + 5);
-            i += 4;
-        } else {
-            return false;
-        }
-    }
-    return !out.radiometer.empty() && (out.set.empty() == !out.adminPassword.has_value());
-}
 
 std::optional<ServerSettings> settingsFrom(const std::vector<std::string>& fields) {
     const auto address = ipv4FromText(fields[0]);
@@ -73,13 +57,8 @@ std::optional<ServerSettings> settingsFrom(const std::vector<std::string>& field
     return ServerSettings{*address, *mask, *gateway, static_cast<uint16_t>(port)};
 }
 
-int runRadiometerNetwork(const CommandContext& context) {
-    Arguments args;
-    RadiometerTarget target;
-    if (!parse(context.args, args) || !parseRadiometerTarget(args.radiometer, target)) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
+int runRadiometerNetwork(const Arguments& args) {
+    const RadiometerTarget& target = args.radiometer;
     std::optional<ServerSettings> wanted;
     if (!args.set.empty() && !(wanted = settingsFrom(args.set))) {
         std::fprintf(stderr, "kalto-tool radiometer-network: --set wants IP MASK GATEWAY (dotted) and a PORT of 1 to 65535\n");
@@ -103,7 +82,7 @@ int runRadiometerNetwork(const CommandContext& context) {
         } else {
             result = 1;
         }
-    } else if (!administratorPasswordAccepted(com, utf8ToCp1252(*args.adminPassword))) {
+    } else if (!administratorPasswordAccepted(com, utf8ToCp1252(args.adminPassword))) {
         printMessage(kAdministratorRefusedMessage, stdout);
         result = 1;
     } else {
@@ -115,8 +94,23 @@ int runRadiometerNetwork(const CommandContext& context) {
     return result;
 }
 
+CommandWork declareRadiometerNetwork(CLI::App& command) {
+    auto a = std::make_shared<Arguments>();
+    addRadiometerOption(command, a->radiometer)->required();
+    addPasswordOption(command, a->password);
+    auto* set = command.add_option("--set", a->set, "New settings, sent behind the administrator password")
+                    ->type_name("IP MASK GATEWAY PORT")
+                    ->expected(4);
+    auto* admin = command.add_option("--admin-password", a->adminPassword, "Administrator password (with --set)")
+                      ->type_name("TEXT");
+    set->needs(admin);
+    admin->needs(set);
+    return [a](const CommandContext&) { return runRadiometerNetwork(*a); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(radiometer_network, "radiometer-network", kUsage, runRadiometerNetwork);
+KALTO_TOOL_COMMAND(radiometer_network, "radiometer-network",
+                   "The radiometer PC's address, mask, gateway and port; with --set, new ones", declareRadiometerNetwork);
 
 } // namespace kalto::tool

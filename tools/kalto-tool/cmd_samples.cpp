@@ -2,6 +2,10 @@
 // "<file>\t<kind>\t<time>" each (seconds since 2001), for scripts that check which
 // samples a run kept, lost or stored twice.
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+#include <CLI/CLI.hpp>
 #include "app/work_dirs.h"
 #include "command.h"
 #include "datafiles/data_file_info.h"
@@ -10,22 +14,16 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "samples FILE...   (one line per record: file, kind, time in seconds since 2001)";
-
-int runSamples(const CommandContext& context) {
-    if (context.args.empty()) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
+int runSamples(const CommandContext& context, const std::vector<std::string>& paths) {
     files().setLogDirectory(WorkDirs::below(context.workdir).log);
-    int status = 0;
-    for (const auto& path : context.args) {
+    int status = kExitDone;
+    for (const auto& path : paths) {
         const DataFileSummary summary = summarizeDataFile(files(), path);
         const auto times = recordTimesOf(files(), path);
         if (!times) {
             std::fprintf(stderr, "kalto-tool samples: '%s' is missing, not a data file or inconsistent\n",
                          path.c_str());
-            status = 1;
+            status = kExitFailed;
             continue;
         }
         for (const int32_t t : *times) std::printf("%s\t%s\t%d\n", path.c_str(), kindName(summary.kind), t);
@@ -33,8 +31,15 @@ int runSamples(const CommandContext& context) {
     return status;
 }
 
+CommandWork declareSamples(CLI::App& command) {
+    auto paths = std::make_shared<std::vector<std::string>>();
+    command.add_option("FILE", *paths, "Data files")->required();
+    return [paths](const CommandContext& context) { return runSamples(context, *paths); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(samples, "samples", kUsage, runSamples);
+KALTO_TOOL_COMMAND(samples, "samples",
+                   "One line per record of data files: file, kind, time in seconds since 2001", declareSamples);
 
 } // namespace kalto::tool

@@ -1,6 +1,8 @@
 // kalto-tool scl: the kind of a sensor calibration file and the flags, offsets and gains
 // the sensor calibration page shows of it.
 #include <cstdio>
+#include <memory>
+#include <CLI/CLI.hpp>
 #include "app/work_dirs.h"
 #include "command.h"
 #include "fileio/files.h"
@@ -13,15 +15,9 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "scl FILE.SCL";
-
-int runScl(const CommandContext& context) {
-    if (context.args.size() != 1) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
+int runScl(const CommandContext& context, const std::string& path) {
     files().setLogDirectory(WorkDirs::below(context.workdir).log);
-    const SclLoad load = loadScl(files(), context.args.front());
+    const SclLoad load = loadScl(files(), path);
     if (load.result != SclRead::Loaded) {
         printMessage(kNotSclMessage);
         return 1;
@@ -30,8 +26,14 @@ int runScl(const CommandContext& context) {
     return 0;
 }
 
+CommandWork declareScl(CLI::App& command) {
+    auto path = std::make_shared<std::string>();
+    command.add_option("FILE", *path, "A sensor calibration file")->type_name("FILE.SCL")->required();
+    return [path](const CommandContext& context) { return runScl(context, *path); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(scl, "scl", kUsage, runScl);
+KALTO_TOOL_COMMAND(scl, "scl", "The kind, flags, offsets and gains of a sensor calibration file", declareScl);
 
 } // namespace kalto::tool

@@ -6,16 +6,19 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+#include <CLI/CLI.hpp>
 #include "app/config_file.h"
 #include "app/host_config.h"
 #include "app/work_dirs.h"
 #include "command.h"
 #include "operator_text.h"
+#include "progress_line.h"
 #include "radiometer_target.h"
 #include "stop_signals.h"
 #include "common/cp1252.h"
@@ -34,23 +37,32 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage =
-    "send-batch --radiometer HOST[:PORT] [--password TEXT] [--until-finished] FILE.MBF|FILE.MDF";
-constexpr const char* kRecordUsage =
-    "record --radiometer HOST[:PORT] [--password TEXT] [--until-finished]   (stores the running measurement)";
-constexpr const char* kExampleUsage = "example-batch [DIR]   (example MDFs and EXAMPLES.MBF; default: the MDF/MBF directory)";
-
 // The RepeatLAN timer's period: a failed exchange is tried again after it.
 constexpr auto kRepeatAfter = std::chrono::seconds(5);
 
-void printLine(const std::string& text) { printMessage(text, stdout); }
+// On a terminal, the measurement's progress stands below the lines printed so far.
+ProgressLine& progressLine() {
+    static ProgressLine line;
+    return line;
+}
+
+void printLine(const std::string& text) {
+    progressLine().clear();
+    printMessage(text, stdout);
+}
+
+// Operator messages to standard error, below the progress line.
+void printNote(const std::string& text) {
+    progressLine().clear();
+    printMessage(text);
+}
 
 // The operator messages of the link go to stderr; a failed exchange arms the retry.
 class ToolDisplay final : public LinkDisplay {
 public:
-    void showMessage(const std::string& text) override { printMessage(text); }
-    void showAlert(const std::string& text) override { printMessage(text); }
-    void showWrongPassword() override { printMessage("Your user password is not correct!"); }
+    void showMessage(const std::string& text) override { printNote(text); }
+    void showAlert(const std::string& text) override { printNote(text); }
+    void showWrongPassword() override { printNote("Your user password is not correct!"); }
     void startRepeatTimer() override {
         std::lock_guard lock(mutex_);
         retryAt_ = std::chrono::steady_clock::now() + kRepeatAfter;
@@ -72,55 +84,60 @@ class SessionPrinter final : public MeasurementSession::Listener {
 public:
     void transferAccepted() override { printLine(kBatchTransferred); }
     void transferFailed(const std::string& message) override {
-        printMessage(message);
+        printNote(message);
         failed_ = true;
     }
     void accessRefused(ExchangeFailure why) override {
-        printMessage(why == ExchangeFailure::WrongPassword ? "The radiometer refused the user password."
+        printNote(why == ExchangeFailure::WrongPassword ? "The radiometer refused the user password."
                                                            : "Another client holds the radiometer.");
         failed_ = true;
     }
     void newFiles(const MeasurementInformation& info) override {
         const MeasurementInfoTexts t = measurementInfoTexts(info);
+        {
+            std::lock_guard lock(mutex_);
+            current_ = t.currentMdf + ", repetition " + t.repetition;
+        }
         std::string names;
         for (const std::string& n : t.mdfList) names += (names.empty() ? "" : ", ") + n;
         printLine("Measurement: " + t.currentMdf + ", repetition " + t.repetition + ", duration " + t.duration +
                   ", files " + t.fileName);
         printLine("MDFs: " + names);
     }
-    void stored(const StoredFile& file) override { printLine((file.recovered ? "Recovered: " : "Stored: ") + file.path); }
-    void storageMessage(const std::string& message) override { printMessage(message); }
+    void stored(const StoredFile& file) override {
+        ++storedFiles_;
+        printLine((file.recovered ? "Recovered: " : "Stored: ") + file.path);
+    }
+    void storageMessage(const std::string& message) override { printNote(message); }
     void measurementFinished() override {
         printLine("Measurement finished!");
         finished_ = true;
     }
-    void leftOut(const std::string& entry) override { printMessage("Not transferred: " + entry); }
+    void leftOut(const std::string& entry) override { printNote("Not transferred: " + entry); }
 
     bool failed() const { return failed_; }
     bool finished() const { return finished_; }
+    // "<MDF>, repetition <n>: <k> files stored": what the progress line shows.
+    std::string progress() const {
+        std::lock_guard lock(mutex_);
+        return (current_.empty() ? std::string("Waiting for the measurement") : current_) + ": " +
+               std::to_string(storedFiles_) + " files stored";
+    }
 
 private:
+    mutable std::mutex mutex_;
+    std::string current_;
+    std::atomic<int> storedFiles_{0};
     std::atomic<bool> failed_{false};
     std::atomic<bool> finished_{false};
 };
 
 struct Options {
-    std::string radiometer;
+    RadiometerTarget radiometer;
     std::string password;
     bool untilFinished = false;
     std::string file; // empty: store what the radiometer measures now, send nothing
 };
-
-bool parseOptions(const std::vector<std::string>& args, bool wantFile, Options& o) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--radiometer" && i + 1 < args.size()) o.radiometer = args[++i];
-        else if (args[i] == "--password" && i + 1 < args.size()) o.password = args[++i];
-        else if (args[i] == "--until-finished") o.untilFinished = true;
-        else if (wantFile && o.file.empty() && !args[i].empty() && args[i][0] != '-') o.file = args[i];
-        else return false;
-    }
-    return !o.radiometer.empty() && o.file.empty() != wantFile;
-}
 
 StorageSettings storageSettings(const WorkDirs& dirs, const HostConfig& config) {
     StorageSettings s;
@@ -139,25 +156,20 @@ void poll(EthernetCom& com, MeasurementSession& session, ToolDisplay& display, c
     while (!stopRequested() && !printer.failed() && !(untilFinished && printer.finished())) {
         if (display.retryDue()) com.Queue_Retry_Command();
         const auto now = std::chrono::steady_clock::now();
-        if (now >= nextPoll) nextPoll = now + std::chrono::milliseconds(session.pollTick().value_or(500));
+        if (now >= nextPoll) {
+            nextPoll = now + std::chrono::milliseconds(session.pollTick().value_or(500));
+            progressLine().show(printer.progress());
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    progressLine().clear();
 }
 
 // send-batch and record: connects, sends the batch if there is one, then stores the
 // measurement's samples as the main window does, also those of a measurement that was
 // running before this host (re)started.
-int runMeasurementRoad(const CommandContext& context, const char* command, const char* usage, bool sendsBatch) {
-    Options options;
-    if (!parseOptions(context.args, sendsBatch, options)) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", usage);
-        return 1;
-    }
-    RadiometerTarget target;
-    if (!parseRadiometerTarget(options.radiometer, target)) {
-        std::fprintf(stderr, "kalto-tool %s: no usable radiometer address in '%s'\n", command, options.radiometer.c_str());
-        return 1;
-    }
+int runMeasurementRoad(const CommandContext& context, const char* command, bool sendsBatch, const Options& options) {
+    const RadiometerTarget& target = options.radiometer;
 
     const WorkDirs dirs = WorkDirs::below(context.workdir);
     createDirectories(dirs.working);
@@ -171,14 +183,14 @@ int runMeasurementRoad(const CommandContext& context, const char* command, const
     if (sendsBatch) {
         const UseFileOutcome loaded = useBatchFile(files, options.file, held);
         if (!loaded.panelMessage.empty()) {
-            printMessage(loaded.panelMessage);
+            printNote(loaded.panelMessage);
             return 1;
         }
         for (size_t i = 0; i < held.batch.checkLines.size(); ++i)
             printLine((i < held.batch.contentNames.size() ? held.batch.contentNames[i] + " " : std::string()) +
                       held.batch.checkLines[i]);
         if (!loaded.sendNow) {
-            printMessage(loaded.operatorMessage);
+            printNote(loaded.operatorMessage);
             return 1;
         }
     }
@@ -218,7 +230,7 @@ int runMeasurementRoad(const CommandContext& context, const char* command, const
         status = 1;
     } else if (sendsBatch &&
                session.transfer(held, pointingModelOf(config)) != MeasurementSession::TransferRequest::Queued) {
-        printMessage("Not connected to radiometer!| |No Connection");
+        printNote("Not connected to radiometer!| |No Connection");
         status = 1;
     } else {
         poll(com, session, display, printer, options.untilFinished);
@@ -234,29 +246,48 @@ int runMeasurementRoad(const CommandContext& context, const char* command, const
     return status;
 }
 
-int runSendBatch(const CommandContext& context) { return runMeasurementRoad(context, "send-batch", kUsage, true); }
+// send-batch and record share their options; send-batch also takes the file it sends.
+CommandWork declareMeasurementRoad(CLI::App& command, const char* name, bool sendsBatch) {
+    auto o = std::make_shared<Options>();
+    addRadiometerOption(command, o->radiometer)->required();
+    addPasswordOption(command, o->password);
+    command.add_flag("--until-finished", o->untilFinished, "End when the measurement has finished (else: Ctrl-C)");
+    if (sendsBatch)
+        command.add_option("FILE", o->file, "The batch or the single definition sent")
+            ->type_name("FILE.MBF|FILE.MDF")
+            ->required();
+    return [o, name, sendsBatch](const CommandContext& context) {
+        return runMeasurementRoad(context, name, sendsBatch, *o);
+    };
+}
 
-int runRecord(const CommandContext& context) { return runMeasurementRoad(context, "record", kRecordUsage, false); }
+CommandWork declareSendBatch(CLI::App& command) { return declareMeasurementRoad(command, "send-batch", true); }
 
-int runExampleBatch(const CommandContext& context) {
-    if (context.args.size() > 1) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kExampleUsage);
-        return 1;
-    }
+CommandWork declareRecord(CLI::App& command) { return declareMeasurementRoad(command, "record", false); }
+
+int runExampleBatch(const CommandContext& context, const std::string& given) {
     const WorkDirs dirs = WorkDirs::below(context.workdir);
     Files files(dirs.log);
     HostConfig config = HostConfig::defaultsFor(dirs.working);
     loadConfig(files, dirs, config);
-    const std::string directory = context.args.empty() ? config.mdfDirectory : context.args[0];
+    const std::string directory = given.empty() ? config.mdfDirectory : given;
     createDirectories(directory.back() == '/' ? directory : directory + "/");
     for (const std::string& path : writeExampleDefinitions(files, directory)) printLine("Written: " + path);
     return 0;
 }
 
+CommandWork declareExampleBatch(CLI::App& command) {
+    auto directory = std::make_shared<std::string>();
+    command.add_option("DIR", *directory, "Directory written (default: the MDF/MBF directory of the configuration)");
+    return [directory](const CommandContext& context) { return runExampleBatch(context, *directory); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(send_batch, "send-batch", kUsage, runSendBatch);
-KALTO_TOOL_COMMAND(record, "record", kRecordUsage, runRecord);
-KALTO_TOOL_COMMAND(example_batch, "example-batch", kExampleUsage, runExampleBatch);
+KALTO_TOOL_COMMAND(send_batch, "send-batch", "Sends a batch to the radiometer and stores the measurement's data files",
+                   declareSendBatch);
+KALTO_TOOL_COMMAND(record, "record", "Stores the data files of the measurement the radiometer runs now", declareRecord);
+KALTO_TOOL_COMMAND(example_batch, "example-batch", "Writes the example definitions and EXAMPLES.MBF",
+                   declareExampleBatch);
 
 } // namespace kalto::tool

@@ -1,10 +1,11 @@
 // kalto-tool sky: where the sun, moon, planets and a star stand for a station, one line per
 // body with the adjustment window's panel text (elevation / azimuth in degrees).
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
+#include <memory>
 #include <string>
+#include <CLI/CLI.hpp>
 #include "command.h"
+#include "usage_errors.h"
 #include "common/clock.h"
 #include "positioner/astronomy/sky_query.h"
 
@@ -12,52 +13,50 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage =
-    "sky --latitude DEG --longitude DEG [--time YYYY-MM-DDTHH:MM:SS] [--ra DEG --dec DEG]  (UTC; star 100.0 / 50.0)";
-
-std::optional<double> number(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') return std::nullopt;
-    return value;
-}
-
-int fail(const std::string& message) {
-    std::fprintf(stderr, "kalto-tool sky: %s\nusage: kalto-tool %s\n", message.c_str(), kUsage);
-    return 1;
-}
-
-int runSky(const CommandContext& context) {
-    std::optional<double> latitude, longitude;
+struct Options {
+    astro::Observer observer{};
     astro::StarCoordinates star;
+    std::string timeText;
     CalendarTime time = SystemClock().utcNow();
-    for (size_t i = 0; i < context.args.size(); ++i) {
-        const std::string& option = context.args[i];
-        if (i + 1 >= context.args.size()) return fail("missing value after " + option);
-        const std::string& value = context.args[++i];
-        if (option == "--time") {
-            const auto parsed = astro::parseUtcTime(value);
-            if (!parsed) return fail("bad time '" + value + "' (YYYY-MM-DDTHH:MM:SS, UTC)");
-            time = *parsed;
-            continue;
-        }
-        const auto v = number(value);
-        if (!v) return fail("bad number '" + value + "' after " + option);
-        if (option == "--latitude") latitude = v;
-        else if (option == "--longitude") longitude = v;
-        else if (option == "--ra") star.rightAscension = *v;
-        else if (option == "--dec") star.declination = *v;
-        else return fail("unknown option " + option);
-    }
-    if (!latitude || !longitude) return fail("--latitude and --longitude are needed");
-    const astro::Observer observer{*latitude, *longitude};
-    if (const std::string problem = astro::coordinateProblem(observer, star); !problem.empty()) return fail(problem);
-    for (const std::string& line : astro::skyReport(time, observer, star)) std::printf("%s\n", line.c_str());
-    return 0;
+};
+
+CommandWork declareSky(CLI::App& command) {
+    auto o = std::make_shared<Options>();
+    command.add_option("--latitude", o->observer.latitude, "Station latitude, degrees north")
+        ->type_name("DEG")
+        ->check(inRange(-90, 90))
+        ->required();
+    command.add_option("--longitude", o->observer.longitude, "Station longitude, degrees east")
+        ->type_name("DEG")
+        ->check(inRange(-180, 180))
+        ->required();
+    const CLI::Validator utc(
+        [o](std::string& text) {
+            const auto parsed = astro::parseUtcTime(text);
+            if (!parsed) return "bad time '" + text + "' (YYYY-MM-DDTHH:MM:SS, UTC)";
+            o->time = *parsed;
+            return std::string();
+        },
+        "", "UTC time");
+    command.add_option("--time", o->timeText, "The moment, UTC (default: now)")
+        ->type_name("YYYY-MM-DDTHH:MM:SS")
+        ->check(utc);
+    command.add_option("--ra", o->star.rightAscension, "The star's right ascension, degrees")
+        ->type_name("DEG")
+        ->check(inRange(0, 360))
+        ->capture_default_str();
+    command.add_option("--dec", o->star.declination, "The star's declination, degrees")
+        ->type_name("DEG")
+        ->check(inRange(-90, 90))
+        ->capture_default_str();
+    return [o](const CommandContext&) {
+        for (const std::string& line : astro::skyReport(o->time, o->observer, o->star)) std::printf("%s\n", line.c_str());
+        return kExitDone;
+    };
 }
 
 } // namespace
 
-KALTO_TOOL_COMMAND(sky, "sky", kUsage, runSky);
+KALTO_TOOL_COMMAND(sky, "sky", "Where the sun, moon, planets and a star stand for a station", declareSky);
 
 } // namespace kalto::tool

@@ -3,9 +3,12 @@
 // --serial it runs the serial connection on one device instead and prints what the
 // identification sequence filled.
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+#include <CLI/CLI.hpp>
 #include "app/config_file.h"
 #include "app/work_dirs.h"
 #include "command.h"
@@ -13,7 +16,6 @@
 #include "radiometer_target.h"
 #include "common/cp1252.h"
 #include "common/ipv4.h"
-#include "common/leading_number.h"
 #include "fileio/files.h"
 #include "link/command_codes.h"
 #include "link/connection_procedure.h"
@@ -30,9 +32,6 @@
 namespace kalto::tool {
 
 namespace {
-
-constexpr const char* kUsage = "status --radiometer HOST[:PORT] [--password TEXT] | status --serial DEVICE [--cable auto|6|2] "
-                                "[--baud 38400|57600|115200] [--skip-cable-check]";
 
 // What the main window would show, kept as texts. Display steps arrive one at a time.
 class StatusLines final : public LinkDisplay {
@@ -91,53 +90,26 @@ TemperatureUnit configuredUnit(const std::string& workdir) {
     return temperatureUnitFromSetting(configuredSettings(workdir).temperatureUnit);
 }
 
-struct SerialArguments {
+struct Options {
+    RadiometerTarget radiometer;
+    std::string password;
     std::string device;
-    SerialConnectionSettings settings;
+    SerialConnectionSettings serial;
 };
-
-bool parseSerialArguments(const std::vector<std::string>& args, SerialArguments& out) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--serial" && hasValue) {
-            out.device = args[++i];
-        } else if (args[i] == "--cable" && hasValue) {
-            const std::string v = args[++i];
-            if (v == "auto") out.settings.cableMode = kCableAuto;
-            else if (v == "6") out.settings.cableMode = kCableSixLine;
-            else if (v == "2") out.settings.cableMode = kCableTwoLine;
-            else return false;
-        } else if (args[i] == "--baud" && hasValue) {
-            const std::string v = args[++i];
-            if (v != "38400" && v != "57600" && v != "115200") return false;
-            out.settings.baud = std::stoi(v);
-        } else if (args[i] == "--skip-cable-check") {
-            out.settings.skipCableCheck = true;
-        } else {
-            return false;
-        }
-    }
-    return !out.device.empty();
-}
 
 // The serial connection on one device. A two-line cable needs no handshake lines, so the
 // cable check (DSR following DTR) is not made when the cable is given as two-line: a
 // pseudo-terminal has no modem lines at all.
-int runSerialStatus(const CommandContext& context) {
-    SerialArguments serial;
-    if (!parseSerialArguments(context.args, serial)) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
+int runSerialStatus(const CommandContext& context, const Options& o) {
     const HostConfig config = configuredSettings(context.workdir);
-    auto& settings = serial.settings;
+    SerialConnectionSettings settings = o.serial;
     settings.skipCableCheck = settings.skipCableCheck || settings.cableMode == kCableTwoLine;
     settings.identification = {config.longitude, config.latitude, config.pointingModelEnabled == 1,
                                {config.pointingAW, config.pointingAN, config.pointingCA, config.pointingIE,
                                 config.pointingIA}};
-    auto port = openComDevice(serial.device);
+    auto port = openComDevice(o.device);
     if (!port) {
-        std::printf("'%s' is not available on this host!\n", serial.device.c_str());
+        std::printf("'%s' is not available on this host!\n", o.device.c_str());
         return 1;
     }
     SystemDayClock clock;
@@ -165,31 +137,14 @@ int fail(const StatusLines& lines) {
     return 1;
 }
 
-int runStatus(const CommandContext& context) {
-    for (const auto& arg : context.args)
-        if (arg == "--serial") return runSerialStatus(context);
-    std::string radiometer;
-    std::string password;
-    const auto& args = context.args;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--radiometer" && i + 1 < args.size()) radiometer = args[++i];
-        else if (args[i] == "--password" && i + 1 < args.size()) password = args[++i];
-        else {
-            std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-            return 1;
-        }
-    }
-    RadiometerTarget target;
-    if (radiometer.empty() || !parseRadiometerTarget(radiometer, target)) {
-        std::fprintf(stderr, "kalto-tool status: no usable radiometer address in '%s'\n", radiometer.c_str());
-        return 1;
-    }
+int runStatus(const CommandContext& context, const Options& o) {
+    if (!o.device.empty()) return runSerialStatus(context, o);
 
     StatusLines lines;
     EthernetCom com;
     com.setDisplay(&lines);
-    com.setRadiometerAddress(target.address, target.port);
-    com.setUserPasswordChecksum(password.empty() ? 0 : networkPasswordChecksum(utf8ToCp1252(password)));
+    com.setRadiometerAddress(o.radiometer.address, o.radiometer.port);
+    com.setUserPasswordChecksum(o.password.empty() ? 0 : networkPasswordChecksum(utf8ToCp1252(o.password)));
     com.Start_LAN_Client();
 
     ConnectionProcedure procedure(com);
@@ -213,8 +168,32 @@ int runStatus(const CommandContext& context) {
     return 0;
 }
 
+// The cable choices of the interface dialog, as typed on the command line.
+const std::map<std::string, int> kCables{{"auto", kCableAuto}, {"6", kCableSixLine}, {"2", kCableTwoLine}};
+
+CommandWork declareStatus(CLI::App& command) {
+    auto o = std::make_shared<Options>();
+    auto* link = command.add_option_group("link", "The LAN or a serial device, one of them");
+    addRadiometerOption(*link, o->radiometer);
+    auto* serial = link->add_option("--serial", o->device, "Serial device (or sim:SOCKET of kalto-sim's null-modem)")
+                       ->type_name("DEVICE");
+    link->require_option(1);
+    addPasswordOption(command, o->password)->excludes(serial);
+    command.add_option("--cable", o->serial.cableMode, "Cable: auto-detect, six lines or two lines")
+        ->type_name("auto|6|2")
+        ->transform(CLI::CheckedTransformer(kCables).description(""))
+        ->default_str("auto")
+        ->needs(serial);
+    command.add_option("--baud", o->serial.baud, "Baud rate")
+        ->check(CLI::IsMember({38400, 57600, 115200}))
+        ->capture_default_str()
+        ->needs(serial);
+    command.add_flag("--skip-cable-check", o->serial.skipCableCheck, "Do not check DSR following DTR")->needs(serial);
+    return [o](const CommandContext& context) { return runStatus(context, *o); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(status, "status", kUsage, runStatus);
+KALTO_TOOL_COMMAND(status, "status", "Connects as the main window does and prints its status lines", declareStatus);
 
 } // namespace kalto::tool

@@ -1,6 +1,8 @@
 // kalto-tool vlt: the header of a detector voltage file, then one CSV line per sample
 // (elapsed seconds and the channel values in the file's order) under a row naming them.
 #include <cstdio>
+#include <memory>
+#include <CLI/CLI.hpp>
 #include "app/work_dirs.h"
 #include "command.h"
 #include "fileio/files.h"
@@ -13,17 +15,11 @@ namespace kalto::tool {
 
 namespace {
 
-constexpr const char* kUsage = "vlt FILE.VLT";
-
-int runVlt(const CommandContext& context) {
-    if (context.args.size() != 1) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
+int runVlt(const CommandContext& context, const std::string& path) {
     files().setLogDirectory(WorkDirs::below(context.workdir).log);
     VoltageMonitor monitor;
     VltHeader header;
-    if (!loadVlt(files(), context.args.front(), monitor, header)) {
+    if (!loadVlt(files(), path, monitor, header)) {
         printMessage(kVltReadMessage);
         return 1;
     }
@@ -33,8 +29,14 @@ int runVlt(const CommandContext& context) {
     return 0;
 }
 
+CommandWork declareVlt(CLI::App& command) {
+    auto path = std::make_shared<std::string>();
+    command.add_option("FILE", *path, "A detector voltage file")->type_name("FILE.VLT")->required();
+    return [path](const CommandContext& context) { return runVlt(context, *path); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(vlt, "vlt", kUsage, runVlt);
+KALTO_TOOL_COMMAND(vlt, "vlt", "A detector voltage file: its header, then its samples as CSV", declareVlt);
 
 } // namespace kalto::tool

@@ -1,16 +1,18 @@
 // kalto-tool voltages: records detector voltages without the window, with the channel
 // voltage monitor's poll and averaging, and writes them as a detector voltage file. A
 // signal ends the recording early; what was recorded is written all the same.
-#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
+#include <CLI/CLI.hpp>
 #include "app/work_dirs.h"
 #include "command.h"
+#include "usage_errors.h"
 #include "common/cp1252.h"
-#include "common/leading_number.h"
 #include "fileio/files.h"
 #include "link/connection_procedure.h"
 #include "link/ethernet_com.h"
@@ -20,15 +22,13 @@
 #include "positioner/voltages/vlt_file.h"
 #include "positioner/voltages/voltage_monitor.h"
 #include "positioner/voltages/voltage_recording.h"
+#include "progress_line.h"
 #include "radiometer_target.h"
 #include "stop_signals.h"
 
 namespace kalto::tool {
 
 namespace {
-
-constexpr const char* kUsage = "voltages --radiometer HOST[:PORT] --seconds S [--integration 1|2|5|10|20|30|60] "
-                               "[--rate 1..10] [--password TEXT] --out FILE.VLT";
 
 class ToolDisplay final : public LinkDisplay {
 public:
@@ -38,49 +38,23 @@ public:
 };
 
 struct Options {
-    std::string radiometer;
+    RadiometerTarget radiometer;
     std::string password;
     std::string out;
+    int integrationSeconds = readingsPerSampleAt(0);
     RecordingPlan plan;
-    bool secondsGiven = false;
 };
 
-bool parseOptions(const std::vector<std::string>& args, Options& o) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const bool value = i + 1 < args.size();
-        if (args[i] == "--radiometer" && value) o.radiometer = args[++i];
-        else if (args[i] == "--password" && value) o.password = args[++i];
-        else if (args[i] == "--out" && value) o.out = args[++i];
-        else if (args[i] == "--seconds" && value) {
-            o.plan.seconds = leadingInt(args[++i]);
-            o.secondsGiven = o.plan.seconds > 0;
-        } else if (args[i] == "--integration" && value) {
-            o.plan.integrationPosition = integrationPositionOf(leadingInt(args[++i]));
-            if (o.plan.integrationPosition < 0) return false;
-        } else if (args[i] == "--rate" && value) {
-            o.plan.rate = sampleRateOf(args[++i]);
-        } else return false;
-    }
-    return !o.radiometer.empty() && !o.out.empty() && o.secondsGiven;
+// The integration times the monitor's list offers, in seconds.
+std::vector<int> integrationChoices() {
+    std::vector<int> seconds;
+    for (size_t i = 0; i < kIntegrationTimes.size(); ++i) seconds.push_back(readingsPerSampleAt(static_cast<int>(i)));
+    return seconds;
 }
 
-// On a terminal one line is rewritten with the samples and the elapsed time.
-void showProgress(int samples, int32_t elapsed) {
-    static bool terminal = ::isatty(STDERR_FILENO) != 0;
-    if (terminal) std::fprintf(stderr, "\r%d samples, %s", samples, elapsedText(elapsed).c_str());
-}
-
-int runVoltages(const CommandContext& context) {
-    Options options;
-    if (!parseOptions(context.args, options)) {
-        std::fprintf(stderr, "usage: kalto-tool %s\n", kUsage);
-        return 1;
-    }
-    RadiometerTarget target;
-    if (!parseRadiometerTarget(options.radiometer, target)) {
-        std::fprintf(stderr, "kalto-tool voltages: no usable radiometer address in '%s'\n", options.radiometer.c_str());
-        return 1;
-    }
+int runVoltages(const CommandContext& context, Options options) {
+    options.plan.integrationPosition = integrationPositionOf(options.integrationSeconds);
+    const RadiometerTarget& target = options.radiometer;
     files().setLogDirectory(WorkDirs::below(context.workdir).log);
 
     catchStopSignals();
@@ -104,10 +78,14 @@ int runVoltages(const CommandContext& context) {
 
     VoltageMonitor monitor;
     VoltageRecording recording(com, monitor);
-    recording.run(options.plan, stopFlag(), showProgress);
+    {
+        ProgressLine progress;
+        recording.run(options.plan, stopFlag(), [&progress](int samples, int32_t elapsed) {
+            progress.show(std::to_string(samples) + " samples, " + elapsedText(elapsed));
+        });
+    }
     const LinkState state = com.snapshot();
     com.Stop_LAN_Client();
-    if (::isatty(STDERR_FILENO)) std::fputc('\n', stderr);
 
     if (monitor.samples() == 0) {
         printMessage(kNoSamplesMessage);
@@ -125,8 +103,29 @@ int runVoltages(const CommandContext& context) {
     return 0;
 }
 
+CommandWork declareVoltages(CLI::App& command) {
+    auto o = std::make_shared<Options>();
+    addRadiometerOption(command, o->radiometer)->required();
+    addPasswordOption(command, o->password);
+    command.add_option("--seconds", o->plan.seconds, "Length of the recording in elapsed seconds")
+        ->type_name("S")
+        ->check(inRange(1, std::numeric_limits<int32_t>::max()))
+        ->required();
+    command.add_option("--integration", o->integrationSeconds, "Readings per sample (integration time, seconds)")
+        ->type_name("N")
+        ->check(CLI::IsMember(integrationChoices()))
+        ->capture_default_str();
+    command.add_option("--rate", o->plan.rate, "Readings per second")
+        ->type_name("R")
+        ->check(inRange(1, 10))
+        ->capture_default_str();
+    command.add_option("--out", o->out, "The detector voltage file written")->type_name("FILE.VLT")->required();
+    return [o](const CommandContext& context) { return runVoltages(context, *o); };
+}
+
 } // namespace
 
-KALTO_TOOL_COMMAND(voltages, "voltages", kUsage, runVoltages);
+KALTO_TOOL_COMMAND(voltages, "voltages", "Records detector voltages into a detector voltage file (Ctrl-C keeps them)",
+                   declareVoltages);
 
 } // namespace kalto::tool

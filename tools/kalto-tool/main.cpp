@@ -1,22 +1,19 @@
 // kalto-tool: the host program's work without a screen (conversions, archiving,
 // status, batches) for stations without a display, for cron and for tests.
-#include <cstdio>
-#include <cstring>
-#include <string>
 #include <unistd.h>
+#include <map>
+#include <memory>
+#include <string>
 #include "command.h"
+#include "usage_errors.h"
 
 namespace kalto::tool {
 
 namespace {
+
 std::vector<CommandEntry>& registry() {
     static std::vector<CommandEntry> entries;
     return entries;
-}
-
-void printUsage(FILE* out) {
-    std::fprintf(out, "usage: kalto-tool [--workdir DIR] COMMAND [ARGS...]\n\ncommands:\n");
-    for (const auto& c : commands()) std::fprintf(out, "  %s\n", c.usage);
 }
 
 std::string currentDirectory() {
@@ -24,7 +21,30 @@ std::string currentDirectory() {
     if (!getcwd(buffer, sizeof buffer)) return "./";
     return buffer;
 }
+
+// Help texts open with their usage line, as the programs' man pages and scripts expect.
+class HelpLayout final : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
+        if (mode == CLI::AppFormatMode::Sub) return make_expanded(app);
+        return make_usage(app, name) + "\n" + make_description(app) + make_positionals(app) + make_groups(app, mode) +
+               make_subcommands(app, mode) + "\n" + make_footer(app);
+    }
+};
+
+// Settings every command inherits: the help's look; one command per run. A missing
+// command is refused after parsing, so that an unknown one is named as such.
+void shapeCommandLine(CLI::App& app) {
+    auto formatter = std::make_shared<HelpLayout>();
+    formatter->label("Usage", "usage");
+    formatter->label("SUBCOMMAND", "COMMAND");
+    formatter->column_width(36);
+    app.formatter(formatter);
+    app.require_subcommand(0, 1);
+    app.footer("Run 'kalto-tool COMMAND --help' for the options of one command.");
 }
+
+} // namespace
 
 void registerCommand(const CommandEntry& entry) { registry().push_back(entry); }
 const std::vector<CommandEntry>& commands() { return registry(); }
@@ -33,29 +53,24 @@ const std::vector<CommandEntry>& commands() { return registry(); }
 
 int main(int argc, char** argv) {
     using namespace kalto::tool;
+    CLI::App app("The KALTO host program's file and radiometer work on the command line.", "kalto-tool");
+    shapeCommandLine(app);
     CommandContext context;
     context.workdir = currentDirectory();
-    int i = 1;
-    for (; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--workdir") == 0 && i + 1 < argc) {
-            context.workdir = argv[++i];
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            printUsage(stdout);
-            return 0;
-        } else {
-            break;
-        }
+    app.add_option("--workdir", context.workdir, "Working directory holding CONFIG, LOG, DATA ... (default: the current one)")
+        ->type_name("DIR");
+    std::map<const CLI::App*, CommandWork> works;
+    for (const CommandEntry& entry : commands()) {
+        CLI::App* command = app.add_subcommand(entry.name, entry.summary)->group("Commands");
+        command->footer("");
+        works[command] = entry.declare(*command);
     }
-    if (!context.workdir.empty() && context.workdir.back() != '/') context.workdir += '/';
-    if (i >= argc) {
-        printUsage(stderr);
-        return 1;
+    try {
+        app.parse(argc, argv);
+        if (app.get_subcommands().empty()) usageError("A command is required");
+        if (!context.workdir.empty() && context.workdir.back() != '/') context.workdir += '/';
+        return works.at(app.get_subcommands().front())(context);
+    } catch (const CLI::ParseError& error) {
+        return reportParseError(app, error);
     }
-    const std::string name = argv[i++];
-    for (; i < argc; ++i) context.args.emplace_back(argv[i]);
-    for (const auto& c : commands())
-        if (name == c.name) return c.run(context);
-    std::fprintf(stderr, "kalto-tool: unknown command '%s'\n", name.c_str());
-    printUsage(stderr);
-    return 1;
 }

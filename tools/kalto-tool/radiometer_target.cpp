@@ -1,4 +1,5 @@
 #include "radiometer_target.h"
+#include <CLI/CLI.hpp>
 #include "common/ipv4.h"
 #include "common/leading_number.h"
 #include "link/host_address.h"
@@ -23,6 +24,21 @@ bool parseRadiometerTarget(const std::string& text, RadiometerTarget& target) {
     if (resolved.empty()) return false;
     target.address = resolved.front();
     return true;
+}
+
+CLI::Option* addRadiometerOption(CLI::App& command, RadiometerTarget& target) {
+    const CLI::Validator resolves(
+        [&target](std::string& text) {
+            return parseRadiometerTarget(text, target) ? std::string() : "no usable radiometer address in '" + text + "'";
+        },
+        "", "radiometer address");
+    return command.add_option("--radiometer", target.text, "The radiometer PC (port 7777 when not given)")
+        ->type_name("HOST[:PORT]")
+        ->check(resolves);
+}
+
+CLI::Option* addPasswordOption(CLI::App& command, std::string& password) {
+    return command.add_option("--password", password, "User password (none: no password is sent)")->type_name("TEXT");
 }
 
 } // namespace kalto::tool

@@ -66,8 +66,9 @@ TEST_F(KaltoToolNetCdf, WritesBesideOrIntoTheOutputDirectory) {
 
 TEST_F(KaltoToolNetCdf, FailuresAndUsage) {
     EXPECT_EQ(tool(dir.path(), "netcdf NONE.BRT").status, 1);
-    EXPECT_EQ(tool(dir.path(), "netcdf").status, 1);
-    EXPECT_EQ(tool(dir.path(), "netcdf --bogus A.BRT").status, 1);
+    // No file or an unknown option: a usage error (2), not a failed conversion (1).
+    EXPECT_EQ(tool(dir.path(), "netcdf").status, 2);
+    EXPECT_EQ(tool(dir.path(), "netcdf --bogus A.BRT").status, 2);
     EXPECT_FALSE(exists(dir / "NONE.BRT.NC"));
 }
 
