@@ -1,4 +1,6 @@
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include "datafiles/concatenation.h"
 #include "datafiles/daily_job.h"
@@ -249,6 +251,28 @@ TEST_F(DailyJobTest, DeferredDeletionWaitsForTheFlush) {
     deleteJoinedHourlyFiles(files, joined);
     EXPECT_FALSE(test::exists(dir / "24050623.BRT"));
     EXPECT_EQ(readBytes(dir / "240506.BRT"), expectedDay(hours).bytes());
+}
+
+TEST_F(DailyJobTest, FirstHourlyFileBecomesTheDailyFile) {
+    for (const bool deleteHourly : {false, true}) {
+        SCOPED_TRACE(deleteHourly ? "deleting" : "keeping");
+        const auto hour = hourlyBrt(test::stamp(2024, 5, 6, 7), 3, {22.0f});
+        hour.write(dir / "24050607.BRT");
+        EXPECT_EQ(runDailyJob(files, dir / "24050607.BRT", deleteHourly), DailyJobOutcome::Created);
+        EXPECT_EQ(readBytes(dir / "240506.BRT"), hour.bytes());
+        EXPECT_EQ(test::exists(dir / "24050607.BRT"), !deleteHourly);
+        EXPECT_FALSE(test::exists(dir / "240506.BRT.TMP"));
+        std::remove((dir / "240506.BRT").c_str());
+        std::remove((dir / "24050607.BRT").c_str());
+    }
+}
+
+TEST_F(DailyJobTest, DailyNameTakenByADirectoryLeavesBothAlone) {
+    hourlyBrt(test::stamp(2024, 5, 6, 7), 3, {22.0f}).write(dir / "24050607.BRT");
+    ASSERT_EQ(::mkdir((dir / "240506.BRT").c_str(), 0755), 0);
+    EXPECT_EQ(runDailyJob(files, dir / "24050607.BRT", true), DailyJobOutcome::Failed);
+    EXPECT_TRUE(test::exists(dir / "24050607.BRT"));
+    EXPECT_FALSE(test::exists(dir / "240506.BRT.TMP"));
 }
 
 TEST_F(DailyJobTest, InconsistentHourlyFileStays) {
