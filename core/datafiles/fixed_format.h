@@ -38,31 +38,33 @@ inline constexpr char kPairs[] =
     "8081828384858687888990919293949596979899";
 inline constexpr uint64_t kScale[5] = {1, 10, 100, 1000, 10000};
 
-// The whole parts the inline path prints, right-aligned in four places: 0 to 9999, and
-// with a minus sign 0 to 999.
+// The whole parts the inline path prints, right-aligned in four places: 0 to 9999, then
+// with a minus sign 0 to 999. Four bytes more at the end let every entry be read as four
+// from any of its places.
 struct WholeTexts {
-    char positive[10000][4];
-    char negative[1000][4];
-    constexpr WholeTexts() : positive(), negative() {
-        for (int v = 0; v < 10000; ++v) fill(positive[v], v, false);
-        for (int v = 0; v < 1000; ++v) fill(negative[v], v, true);
+    static constexpr size_t kNegative = 10000 * 4;
+    char text[kNegative + 1000 * 4 + 4];
+    constexpr WholeTexts() : text() {
+        for (int v = 0; v < 10000; ++v) fill(text + 4 * v, v, false);
+        for (int v = 0; v < 1000; ++v) fill(text + kNegative + 4 * v, v, true);
     }
-    static constexpr void fill(char (&text)[4], int v, bool minus) {
+    static constexpr void fill(char* entry, int v, bool minus) {
         int i = 3;
         do {
-            text[i--] = char('0' + v % 10);
+            entry[i--] = char('0' + v % 10);
             v /= 10;
         } while (v > 0);
-        if (minus) text[i--] = '-';
-        while (i >= 0) text[i--] = ' ';
+        if (minus) entry[i--] = '-';
+        while (i >= 0) entry[i--] = ' ';
     }
 };
 inline constexpr WholeTexts kWholeTexts;
 
 } // namespace fixed_detail
 
-// printf("%W.Pf", double(value)) with the format fixed at compile time; outside the
-// inline path the scratch bytes of appendFixedGeneral apply.
+// printf("%W.Pf", double(value)) with the format fixed at compile time. The bytes from
+// `out` to out + kMaxFixedText are scratch as above (the inline path writes the whole
+// part as four bytes, up to three of them beyond a narrow field).
 template <int W, int P>
 [[gnu::always_inline]] inline char* appendFixedAs(char* out, float value) {
     using namespace fixed_detail;
@@ -82,10 +84,11 @@ template <int W, int P>
         const uint64_t scaled = std::bit_cast<uint64_t>(magnitude + 0x1p52) & ((uint64_t(1) << 52) - 1);
         const bool negative = std::signbit(value);
         if (scaled < (negative ? kNegativeEnd : kPositiveEnd)) {
-            const uint64_t whole = scaled / kUnit;
-            const uint64_t decimals = scaled % kUnit;
-            const char* text = negative ? kWholeTexts.negative[whole] : kWholeTexts.positive[whole];
-            std::memcpy(out, text + 4 - kPlaces, kPlaces);
+            // Below 10^7 here: the division by a constant is cheaper in 32 bits.
+            const uint32_t whole = uint32_t(scaled) / uint32_t(kUnit);
+            const uint32_t decimals = uint32_t(scaled) % uint32_t(kUnit);
+            const char* text = kWholeTexts.text + (negative ? WholeTexts::kNegative : 0) + 4 * whole;
+            std::memcpy(out, text + 4 - kPlaces, 4);
             char* point = out + kPlaces;
             if constexpr (P > 0) *point = '.';
             if constexpr (P == 3) {
