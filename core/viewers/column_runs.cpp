@@ -25,15 +25,12 @@ void absorb(float* into, const float* from, uint32_t values) {
     }
 }
 
-} // namespace
-
 // Cuts one stretch of the view into runs.
 class ColumnRunsBuilder {
 public:
     ColumnRunsBuilder(const RecordSpan& records, const LinearMap& x, const BlockSummary& summary, size_t maxRuns)
-        : records_(records), x_(x), summary_(summary), maxRuns_(maxRuns), values_(summary.values()),
-          piece_(4 * size_t(values_)) {
-        runs.values_ = values_;
+        : runs(summary.values()), records_(records), x_(x), summary_(summary), maxRuns_(maxRuns),
+          values_(summary.values()), piece_(4 * size_t(values_)) {
         for (const BlockSummary* l = &summary; l; l = l->coarser()) levels_.insert(levels_.begin(), l);
     }
 
@@ -58,7 +55,8 @@ public:
             if (level) {
                 const uint64_t size = level->blockRecords();
                 for (const BlockSummary* l : levels_) l->prefetch((i + size) / l->blockRecords());
-                if (!take(column, i, i + size, level->entries(b))) return false;
+                runs.add(column, i, i + size, level->entries(b));
+                if (runs.size() > maxRuns_) return false;
                 i += size;
                 continue;
             }
@@ -69,44 +67,16 @@ public:
             uint64_t j = i + 1;
             while (j < limit && columnOf(x_(records_.time(j))) == column) ++j;
             BlockSummary::summarise(records_, i, j, values_, piece_.data());
-            if (!take(column, i, j, piece_.data())) return false;
+            runs.add(column, i, j, piece_.data());
+            if (runs.size() > maxRuns_) return false;
             i = j;
         }
-        return true;
-    }
-
-    // Appends the runs of the stretch that follows this one.
-    bool append(const ColumnRunsBuilder& next) {
-        size_t k = 0;
-        if (!runs.runs_.empty() && !next.runs.runs_.empty() && runs.runs_.back().column == next.runs.runs_[0].column) {
-            absorb(&runs.entries_[runs.entries_.size() - 4 * values_], next.runs.entries_.data(), values_);
-            runs.runs_.back().stop = next.runs.runs_[0].stop;
-            k = 1;
-        }
-        if (runs.runs_.size() + next.runs.runs_.size() - k > maxRuns_) return false;
-        runs.runs_.insert(runs.runs_.end(), next.runs.runs_.begin() + ptrdiff_t(k), next.runs.runs_.end());
-        runs.entries_.insert(runs.entries_.end(), next.runs.entries_.begin() + ptrdiff_t(4 * k * values_),
-                             next.runs.entries_.end());
         return true;
     }
 
     ColumnRuns runs;
 
 private:
-    // A piece of the current run or the start of the next.
-    bool take(int64_t column, uint64_t first, uint64_t stop, const float* entries) {
-        auto& list = runs.runs_;
-        if (!list.empty() && list.back().column == column && list.back().stop == first) {
-            absorb(&runs.entries_[runs.entries_.size() - 4 * values_], entries, values_);
-            list.back().stop = stop;
-            return true;
-        }
-        if (list.size() >= maxRuns_) return false;
-        list.push_back({column, first, stop});
-        runs.entries_.insert(runs.entries_.end(), entries, entries + 4 * values_);
-        return true;
-    }
-
     const RecordSpan& records_;
     LinearMap x_;
     const BlockSummary& summary_;
@@ -115,6 +85,27 @@ private:
     std::vector<const BlockSummary*> levels_; // coarsest first
     std::vector<float> piece_;
 };
+
+} // namespace
+
+ColumnRuns::ColumnRuns(uint32_t values) : values_(values) {}
+
+void ColumnRuns::add(int64_t column, uint64_t first, uint64_t stop, const float* entries) {
+    if (!runs_.empty() && runs_.back().column == column && runs_.back().stop == first) {
+        absorb(&entries_[entries_.size() - 4 * size_t(values_)], entries, values_);
+        runs_.back().stop = stop;
+        return;
+    }
+    runs_.push_back({column, first, stop});
+    entries_.insert(entries_.end(), entries, entries + 4 * size_t(values_));
+}
+
+void ColumnRuns::append(const ColumnRuns& next) {
+    for (size_t k = 0; k < next.size(); ++k) {
+        const Run& r = next.run(k);
+        add(r.column, r.first, r.stop, next.entry(k, 0));
+    }
+}
 
 std::optional<ColumnRuns> ColumnRuns::of(const RecordSpan& records, RecordRange range, const LinearMap& x,
                                          const BlockSummary& summary, size_t maxRuns) {
@@ -139,7 +130,9 @@ std::optional<ColumnRuns> ColumnRuns::of(const RecordSpan& records, RecordRange 
     std::thread helper([&] { secondCut = second.cut(split, stop); });
     const bool firstCut = first.cut(from, split);
     helper.join();
-    if (!firstCut || !secondCut || !first.append(second)) return std::nullopt;
+    if (!firstCut || !secondCut) return std::nullopt;
+    first.runs.append(second.runs);
+    if (first.runs.size() > maxRuns) return std::nullopt;
     return std::move(first.runs);
 }
 

@@ -28,6 +28,8 @@ public:
         uint64_t stop = 0;
     };
 
+    explicit ColumnRuns(uint32_t values = 0);
+
     // nullopt when the summary is empty or the view holds more than `maxRuns` runs (a
     // file whose times jump back and forth); such views are drawn straight from records.
     static std::optional<ColumnRuns> of(const RecordSpan& records, RecordRange range, const LinearMap& x,
@@ -41,8 +43,14 @@ public:
     // value is then drawn record by record).
     const float* entry(size_t k, uint32_t v) const { return &entries_[4 * (k * values_ + v)]; }
 
+    // A piece of records [first, stop) in one column, with its four of every value,
+    // following the pieces before: it continues the last run when that run is in the
+    // same column, else it starts a run.
+    void add(int64_t column, uint64_t first, uint64_t stop, const float* entries);
+    // The runs of the records that follow, joined at the seam.
+    void append(const ColumnRuns& next);
+
 private:
-    friend class ColumnRunsBuilder;
     uint32_t values_ = 0;
     std::vector<Run> runs_;
     std::vector<float> entries_;
