@@ -175,7 +175,9 @@ void BM_BrtFullViewRedraw(benchmark::State& state) {
 
 // A redraw after the window was resized: every other iteration the charts are one
 // pixel narrower, so the view's column runs are cut anew each time.
-ChartGeometry resized(const ChartGeometry& g, int iteration) { return {g.width - iteration % 2, g.height, g.leftMargin, g.bottomMargin}; }
+ChartGeometry resized(const ChartGeometry& g, int iteration) {
+    return {g.width - iteration % 2, g.height, g.leftMargin, g.bottomMargin};
+}
 
 void BM_BrtResizedFullViewRedraw(benchmark::State& state) {
     BtViewer v(files());

@@ -181,19 +181,19 @@ void drawRunRainStrip(const ColumnRuns& runs, uint32_t flagValue, const PlotClip
 
 const ColumnRuns* ColumnRunsCache::runsFor(const RecordSpan& records, RecordRange range, const LinearMap& x,
                                            const BlockSummary& summary) {
-    if (!valid_ || !(range_ == range) || x_.offset != x.offset || x_.factor != x.factor) {
+    const auto same = [&](const Entry& e) {
+        return e.range == range && e.x.offset == x.offset && e.x.factor == x.factor;
+    };
+    auto hit = std::find_if(entries_.begin(), entries_.end(), same);
+    if (hit != entries_.end()) {
+        std::rotate(hit, hit + 1, entries_.end());
+    } else {
+        if (entries_.size() == kEntries) entries_.erase(entries_.begin());
         const size_t perRun = sizeof(ColumnRuns::Run) + 16 * size_t(summary.values());
-        runs_ = ColumnRuns::of(records, range, x, summary, kColumnRunsBudgetBytes / perRun);
-        valid_ = true;
-        range_ = range;
-        x_ = x;
+        entries_.push_back({range, x, ColumnRuns::of(records, range, x, summary, kColumnRunsBudgetBytes / perRun)});
     }
-    return runs_ ? &*runs_ : nullptr;
-}
-
-void ColumnRunsCache::clear() {
-    valid_ = false;
-    runs_.reset();
+    const Entry& e = entries_.back();
+    return e.runs ? &*e.runs : nullptr;
 }
 
 } // namespace kalto

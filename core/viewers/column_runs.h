@@ -64,20 +64,25 @@ bool drawRunCurves(const RecordSpan& records, const ColumnRuns& runs, std::span<
 // The rain strip over the runs, as drawRainStrip over their records.
 void drawRunRainStrip(const ColumnRuns& runs, uint32_t flagValue, const PlotClip& clip, StripSink& sink);
 
-// The runs of the view last drawn, kept while the view and the time mapping stay.
+// The runs of the views last drawn, kept while the view and the time mapping stay. Two
+// are kept, so that charts of one window whose plots differ in width do not take turns
+// cutting the view anew.
 class ColumnRunsCache {
 public:
     // The runs of `range` under `x`, from the cache or a fresh pass; nullptr when the
-    // view has no runs (see ColumnRuns::of).
+    // view has no runs (see ColumnRuns::of). Valid until the next call.
     const ColumnRuns* runsFor(const RecordSpan& records, RecordRange range, const LinearMap& x,
                               const BlockSummary& summary);
-    void clear();
+    void clear() { entries_.clear(); }
 
 private:
-    bool valid_ = false;
-    RecordRange range_;
-    LinearMap x_;
-    std::optional<ColumnRuns> runs_;
+    struct Entry {
+        RecordRange range;
+        LinearMap x;
+        std::optional<ColumnRuns> runs;
+    };
+    static constexpr size_t kEntries = 2;
+    std::vector<Entry> entries_; // the most recently used last
 };
 
 // The most runs a view may take beside the mapping, in bytes.

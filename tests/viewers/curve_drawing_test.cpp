@@ -241,9 +241,19 @@ TEST(ColumnRuns, CacheCutsAgainOnlyForAnotherViewOrMapping) {
     const ColumnRuns* b = cache.runsFor(f.records, {0, 3000}, narrower, summary);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->size(), columns - 1);
+    // Both mappings stay, so charts of different widths take their runs in turn: with no
+    // summary given, only a kept cut can answer.
+    const BlockSummary none;
+    ASSERT_NE(cache.runsFor(f.records, {0, 3000}, x, none), nullptr);
+    EXPECT_EQ(cache.runsFor(f.records, {0, 3000}, x, none)->size(), columns);
+    ASSERT_NE(cache.runsFor(f.records, {0, 3000}, narrower, none), nullptr);
+    EXPECT_EQ(cache.runsFor(f.records, {0, 3000}, narrower, none)->size(), columns - 1);
+    // A third view pushes out the one used longest ago.
     const ColumnRuns* c = cache.runsFor(f.records, {0, 1500}, narrower, summary);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->run(c->size() - 1).stop, 1500u);
+    EXPECT_NE(cache.runsFor(f.records, {0, 3000}, narrower, none), nullptr);
+    EXPECT_EQ(cache.runsFor(f.records, {0, 3000}, x, none), nullptr);
     cache.clear();
     EXPECT_EQ(cache.runsFor(f.records, {0, 3000}, x, BlockSummary()), nullptr);
 }
