@@ -2,7 +2,8 @@
 // records, TRK with 864 records (86,400 lines), in mode 1 (FILE.ASC beside the file)
 // and mode 2 (the temporary copy of a finished live file, deleted afterwards).
 // Beside each: the floor, the same bytes written with one large write and the same
-// flush to the disk; and the plain way, fread, snprintf per line, fwrite, flush.
+// flush to the disk; the formatting alone, on one thread into memory; and the plain
+// way, fread, snprintf per line, fwrite, flush.
 // Times are process CPU (the export formats on every core) and real time; the ratios
 // to the floor follow the table. The comparison with a numpy writer of the same text is
 // export_vs_numpy.py (run by heavy_roads.sh).
