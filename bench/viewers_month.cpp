@@ -173,10 +173,10 @@ void BM_BrtFullViewRedraw(benchmark::State& state) {
     state.counters["records"] = double(v.viewRecords().size());
 }
 
-// A redraw after the window was resized: every other iteration the charts are one
-// pixel narrower, so the view's column runs are cut anew each time.
+// A redraw after the window was resized: the charts take one of four widths in turn,
+// more than the viewer keeps cuts of, so the view is cut into column runs anew each time.
 ChartGeometry resized(const ChartGeometry& g, int iteration) {
-    return {g.width - iteration % 2, g.height, g.leftMargin, g.bottomMargin};
+    return {g.width - iteration % 4, g.height, g.leftMargin, g.bottomMargin};
 }
 
 void BM_BrtResizedFullViewRedraw(benchmark::State& state) {
