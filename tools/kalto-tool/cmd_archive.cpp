@@ -2,6 +2,8 @@
 // working directory, waiting until every job it started has finished.
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <CLI/CLI.hpp>
 #include "app/config_file.h"
 #include "app/work_dirs.h"

@@ -2,16 +2,39 @@
 // until every daily join has finished.
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <CLI/CLI.hpp>
 #include "app/work_dirs.h"
 #include "command.h"
 #include "datafiles/back_threads.h"
+#include "datafiles/background_ui.h"
 #include "datafiles/concat_multi_files.h"
+#include "progress_line.h"
 
 namespace kalto::tool {
 
 namespace {
+
+// The dialog's progress bar as a progress line: the kind joined and the files handed on.
+class DailyProgress final : public BackgroundUi {
+public:
+    void concatKind(const std::string& kind) override {
+        std::lock_guard lock(mutex_);
+        kind_ = kind;
+        line_.show(kind_);
+    }
+    void concatProgress(int position, int maximum) override {
+        std::lock_guard lock(mutex_);
+        line_.show(kind_ + ": " + std::to_string(position) + " / " + std::to_string(maximum) + " files");
+    }
+
+private:
+    std::mutex mutex_;
+    std::string kind_;
+    ProgressLine line_;
+};
 
 struct Options {
     bool recursive = false;
@@ -29,7 +52,8 @@ int runDaily(const CommandContext& context, const Options& o) {
     TBackThreads& pool = backThreads();
     pool.setDialogDeleteHourly(o.deleteHourly);
     TConcatMultiFiles run(pool, files());
-    run.start(o.directory, o.recursive, nullptr);
+    DailyProgress progress;
+    run.start(o.directory, o.recursive, &progress);
     run.wait();
     pool.waitForPendingJobs();
     return kExitDone;
