@@ -5,7 +5,6 @@
 #include <string>
 #include <CLI/CLI.hpp>
 #include "command.h"
-#include "usage_errors.h"
 #include "common/clock.h"
 #include "positioner/astronomy/sky_query.h"
 
@@ -24,11 +23,9 @@ CommandWork declareSky(CLI::App& command) {
     auto o = std::make_shared<Options>();
     command.add_option("--latitude", o->observer.latitude, "Station latitude, degrees north")
         ->type_name("DEG")
-        ->check(inRange(-90, 90))
         ->required();
     command.add_option("--longitude", o->observer.longitude, "Station longitude, degrees east")
         ->type_name("DEG")
-        ->check(inRange(-180, 180))
         ->required();
     const CLI::Validator utc(
         [o](std::string& text) {
@@ -43,13 +40,14 @@ CommandWork declareSky(CLI::App& command) {
         ->check(utc);
     command.add_option("--ra", o->star.rightAscension, "The star's right ascension, degrees")
         ->type_name("DEG")
-        ->check(inRange(0, 360))
         ->capture_default_str();
     command.add_option("--dec", o->star.declination, "The star's declination, degrees")
         ->type_name("DEG")
-        ->check(inRange(-90, 90))
         ->capture_default_str();
     return [o](const CommandContext&) {
+        // Outside their ranges the coordinates are a usage error, like any refused value.
+        if (const std::string problem = astro::coordinateProblem(o->observer, o->star); !problem.empty())
+            usageError(problem);
         for (const std::string& line : astro::skyReport(o->time, o->observer, o->star)) std::printf("%s\n", line.c_str());
         return kExitDone;
     };
