@@ -30,6 +30,7 @@
 #include "gui/app/tprogressview.h"
 #include "gui/app/twarning.h"
 #include "gui/app/tyesnodialog.h"
+#include "gui/app/window_placement.h"
 
 namespace kalto {
 
@@ -307,6 +308,16 @@ void TForm1::showEvent(QShowEvent* event) {
         centredOnce_ = true;
         centre();
     }
+}
+
+// The first centring happens before the window manager has framed the window, so it
+// centres the window without its title bar, which may then stand above the screen. When
+// the window is first painted it is framed, and it is centred again, frame included.
+void TForm1::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!centredOnce_ || framedOnce_ || frameGeometry().size() == size()) return;
+    framedOnce_ = true;
+    if (const QScreen* s = screen()) move(centredPosition(s->geometry(), frameGeometry().size()));
 }
 
 } // namespace kalto

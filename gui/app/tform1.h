@@ -126,6 +126,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildActions();
@@ -161,6 +162,7 @@ private:
     QIcon continueIcon_;
     QIcon blinkIcon_;
     bool centredOnce_ = false;
+    bool framedOnce_ = false;
 
     MainHooks hooks_;
     std::array<QAction*, static_cast<size_t>(ActionId::Count)> actions_{};

@@ -48,7 +48,7 @@ void TPolDiffFileChart::paintWhole(QPainter& painter, QSize size) {
     const LinearTicks ticks = linearTicks(shown_.axis.bottom, shown_.axis.top);
     std::vector<QString> labels;
     for (double v : ticks.values) labels.push_back(QString::fromStdString(polDiffTickLabel(float(v))));
-    drawValueAxis(painter, ticks.values, labels, scale, plot, QString::fromLatin1(kPolDiffAxisTitle));
+    drawValueAxis(painter, ticks.values, labels, scale, plot, QString());
     const int64_t span = std::min<int64_t>(end_ - start_, std::numeric_limits<int32_t>::max());
     drawTimeAxis(painter, TimeWindow{int32_t(span), start_, start_ + span}, size, plot);
     drawPlotFrame(painter, plot);
@@ -70,6 +70,10 @@ void TPolDiffFileChart::paintWhole(QPainter& painter, QSize size) {
         painter.setPen(QColor(90, 90, 90));
         painter.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(text));
     }
+}
+
+void TPolDiffFileChart::paintTitles(QPainter& painter, QSize size) {
+    drawPlotTitle(painter, livePlotRect(size), QString::fromLatin1(kPolDiffAxisTitle), Qt::AlignLeft, 3);
 }
 
 TPolDiffFile::TPolDiffFile(Files& files, QWidget* parent) : QWidget(parent, Qt::Window), files_(files) {

@@ -13,12 +13,18 @@ ChartCanvas::ChartCanvas(QWidget* parent) : QWidget(parent) {
     setMinimumSize(120, 60);
 }
 
-QImage ChartCanvas::render(QSize size, qreal pixelRatio) {
+QImage ChartCanvas::render(QSize size, qreal pixelRatio) { return renderImage(size, pixelRatio, true); }
+
+QImage ChartCanvas::renderImage(QSize size, qreal pixelRatio, bool titles) {
     QImage image((QSizeF(size) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::white);
     QPainter painter(&image);
-    renderTo(painter, size);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font());
+    paintWhole(painter, size);
+    if (titles) paintTitles(painter, size);
     return image;
 }
 
@@ -27,10 +33,11 @@ void ChartCanvas::renderTo(QPainter& painter, QSize size) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font());
     paintWhole(painter, size);
+    paintTitles(painter, size);
 }
 
 void ChartCanvas::redrawWhole() {
-    picture_ = render(size(), devicePixelRatioF());
+    picture_ = renderImage(size(), devicePixelRatioF(), false);
     update();
 }
 
@@ -56,6 +63,8 @@ void ChartCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (picture_.isNull()) painter.fillRect(rect(), Qt::white);
     else painter.drawImage(QPoint(0, 0), picture_);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintTitles(painter, size());
     paintOverlay(painter);
 }
 

@@ -17,7 +17,8 @@ public:
     // Paints the whole picture again and shows it.
     void redrawWhole();
     const QImage& picture() const { return picture_; }
-    // Renders the chart as a whole into a fresh image of the given logical size.
+    // Renders the chart as a whole, titles included, into a fresh image of the given
+    // logical size.
     QImage render(QSize size, qreal pixelRatio = 1.0);
     // Paints the chart as a whole for a surface of `size` logical pixels with a painter
     // of the caller (any paint device).
@@ -29,6 +30,9 @@ public:
 protected:
     // Paints the chart on a cleared surface of `size` logical pixels.
     virtual void paintWhole(QPainter& painter, QSize size) = 0;
+    // Titles drawn over the curves: on the screen over the kept picture, so that samples
+    // added to it never cover them, and into rendered and saved pictures after the curves.
+    virtual void paintTitles(QPainter& painter, QSize size) {}
     // Things drawn over the picture that are not part of it (a rubber band).
     virtual void paintOverlay(QPainter& painter) {}
     // Paints onto the kept picture (anti-aliased, logical pixels) and shows it.
@@ -39,6 +43,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QImage renderImage(QSize size, qreal pixelRatio, bool titles);
+
     QImage picture_;
 };
 

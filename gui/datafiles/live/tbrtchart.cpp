@@ -1,6 +1,8 @@
 #include "gui/datafiles/live/tbrtchart.h"
 
 #include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "datafiles/live/chart_texts.h"
 
@@ -36,18 +38,23 @@ void TBrtChart::paintWhole(QPainter& painter, QSize size) {
     const LinearTicks ticks = linearTicks(axis.bottom, axis.top);
     std::vector<QString> labels;
     for (double v : ticks.values) labels.push_back(QString::fromStdString(brtTickLabel(v, ticks.step)));
-    drawValueAxis(painter, ticks.values, labels, kelvin, plot, QString::fromUtf8(kTemperatureTitle));
+    drawValueAxis(painter, ticks.values, labels, kelvin, plot, QString());
     drawTimeAxis(painter, charts_.brtWindow(), size, plot);
 
     painter.setPen(QColor(130, 100, 60));
     const QFontMetrics metrics(painter.font());
-    for (int a : angleTicks()) {
-        const double y = degrees.yOf(a);
-        painter.drawText(QRectF(plot.right() - 40, y - metrics.height() / 2.0, 36, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(a));
+    // On a low chart every second (or fourth) label is left out so that no two touch;
+    // the labels stay inside the plot, where the time labels cannot cover them.
+    const std::vector<int> angles = angleTicks();
+    const double spacing = angles.size() > 1 ? std::abs(degrees.yOf(angles[1]) - degrees.yOf(angles[0])) : 1e9;
+    size_t every = 1;
+    while (every < 4 && spacing * double(every) < metrics.height()) every *= 2;
+    for (size_t i = 0; i < angles.size(); i += every) {
+        const double top = std::clamp(degrees.yOf(angles[i]) - metrics.height() / 2.0, plot.top(),
+                                      plot.bottom() - metrics.height());
+        painter.drawText(QRectF(plot.right() - 40, top, 36, metrics.height()), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(angles[i]));
     }
-    // Left of the angle labels, which stand at the right edge.
-    drawPlotTitle(painter, plot, QString::fromUtf8(kAngleTitle), Qt::AlignRight, 44);
     drawPlotFrame(painter, plot);
 
     const SampleRing& ring = charts_.brt().ring();
@@ -63,6 +70,13 @@ void TBrtChart::paintWhole(QPainter& painter, QSize size) {
                      channelPen(c, painter));
     }
     painter.restore();
+}
+
+void TBrtChart::paintTitles(QPainter& painter, QSize size) {
+    const QRectF plot = livePlotRect(size);
+    drawPlotTitle(painter, plot, QString::fromUtf8(kTemperatureTitle), Qt::AlignLeft, 3);
+    // Left of the angle labels, which stand at the right edge.
+    drawPlotTitle(painter, plot, QString::fromUtf8(kAngleTitle), Qt::AlignRight, 44);
 }
 
 void TBrtChart::paintNewest(QPainter& painter) {

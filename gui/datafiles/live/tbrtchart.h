@@ -33,6 +33,7 @@ signals:
 
 protected:
     void paintWhole(QPainter& painter, QSize size) override;
+    void paintTitles(QPainter& painter, QSize size) override;
     void paintOverlay(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

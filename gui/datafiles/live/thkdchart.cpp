@@ -36,8 +36,7 @@ void THkdChart::paintWhole(QPainter& painter, QSize size) {
     const std::vector<double> ticks = axis.ticks();
     std::vector<QString> labels;
     for (double t : ticks) labels.push_back(QString::fromStdString(hkdTickLabel(t, axis.step)));
-    drawValueAxis(painter, ticks, labels, scale, plot,
-                  QString::fromLatin1(kHkdCharts[static_cast<size_t>(which_)].title));
+    drawValueAxis(painter, ticks, labels, scale, plot, QString());
     drawTimeAxis(painter, charts_.hkdCharts().window(), size, plot);
     drawPlotFrame(painter, plot);
 
@@ -53,6 +52,11 @@ void THkdChart::paintWhole(QPainter& painter, QSize size) {
                      seriesPen(s, painter));
     }
     painter.restore();
+}
+
+void THkdChart::paintTitles(QPainter& painter, QSize size) {
+    drawPlotTitle(painter, livePlotRect(size), QString::fromLatin1(kHkdCharts[static_cast<size_t>(which_)].title),
+                  Qt::AlignLeft, 3);
 }
 
 void THkdChart::hkdChanged(const std::array<bool, kHkdChartCount>& whole) {

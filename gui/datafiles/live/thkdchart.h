@@ -21,6 +21,7 @@ public:
 
 protected:
     void paintWhole(QPainter& painter, QSize size) override;
+    void paintTitles(QPainter& painter, QSize size) override;
 
 private:
     QPen seriesPen(int position, const QPainter& painter) const;

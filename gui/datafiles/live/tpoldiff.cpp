@@ -28,7 +28,7 @@ void TPolDiffChart::paintWhole(QPainter& painter, QSize size) {
     const LinearTicks ticks = linearTicks(axis.bottom, axis.top);
     std::vector<QString> labels;
     for (double v : ticks.values) labels.push_back(QString::fromStdString(polDiffTickLabel(static_cast<float>(v))));
-    drawValueAxis(painter, ticks.values, labels, scale, plot, QString::fromLatin1(kPolDiffAxisTitle));
+    drawValueAxis(painter, ticks.values, labels, scale, plot, QString());
     const TimeWindow& window = charts_.polDiffWindow(source_);
     drawTimeAxis(painter, window, size, plot);
     drawPlotFrame(painter, plot);
@@ -47,6 +47,10 @@ void TPolDiffChart::paintWhole(QPainter& painter, QSize size) {
             scale, curvePen(channelColour(2 * r), painter));
     }
     painter.restore();
+}
+
+void TPolDiffChart::paintTitles(QPainter& painter, QSize size) {
+    drawPlotTitle(painter, livePlotRect(size), QString::fromLatin1(kPolDiffAxisTitle), Qt::AlignLeft, 3);
 }
 
 void TPolDiffChart::addNewest() {

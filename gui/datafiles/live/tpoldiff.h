@@ -28,6 +28,7 @@ public:
 
 protected:
     void paintWhole(QPainter& painter, QSize size) override;
+    void paintTitles(QPainter& painter, QSize size) override;
 
 private:
     LiveCharts& charts_;
