@@ -1,4 +1,5 @@
 #include "gui/calibration/tabscal.h"
+#include "gui/link/window_room.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -48,6 +49,7 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 } // namespace
 
 TAbsCal::TAbsCal(Hooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks)) {
+    keepInsideScreen(this);
     setObjectName(QStringLiteral("AbsCal"));
     setWindowTitle(QStringLiteral("Absolute Calibration"));
     setModal(false);

@@ -10,12 +10,14 @@
 #include "calibration/cal_history_file.h"
 #include "calibration/cal_messages.h"
 #include "gui/calibration/tcalres.h"
+#include "gui/link/window_room.h"
 #include "link/command_codes.h"
 
 namespace kalto {
 
 TAbsCalHis::TAbsCalHis(Files& files, Hooks hooks, QWidget* parent)
     : QDialog(parent), files_(files), hooks_(std::move(hooks)) {
+    keepInsideScreen(this);
     setObjectName(QStringLiteral("AbsCalHis"));
     setWindowTitle(QStringLiteral("Absolute Calibration History"));
     hisRadId_ = new QLabel(this);

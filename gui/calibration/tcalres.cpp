@@ -1,4 +1,5 @@
 #include "gui/calibration/tcalres.h"
+#include "gui/link/window_room.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 namespace kalto {
 
 TCalRes::TCalRes(QWidget* parent) : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+    keepInsideScreen(this);
     setObjectName(QStringLiteral("CalRes"));
     setWindowTitle(QStringLiteral("Calibration Results"));
     auto* grid = new QGridLayout;

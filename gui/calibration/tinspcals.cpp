@@ -13,6 +13,7 @@
 #include "gui/app/tokmess.h"
 #include "gui/calibration/tcalplot.h"
 #include "gui/calibration/tskydipfit.h"
+#include "gui/link/window_room.h"
 
 namespace kalto {
 
@@ -38,6 +39,7 @@ TInspCals::TInspCals(Files& files, std::string logDirectory, QWidget* parent)
       strip_(new TCalStatusStrip(inspection_, *plot_, this)), fit_(new TSkyDipFit(this)),
       active_(panel(this, "TipActChan")), count_(panel(this, "TipSamp")), first_(panel(this, "TipFirstCal")),
       last_(panel(this, "TipLastCal")), cursor_(panel(this, "TipCurs")), cursorTime_(panel(this, "TipCursTime")) {
+    keepInsideScreen(this);
     setWindowTitle(QStringLiteral("Inspect Calibration History"));
     setObjectName(QStringLiteral("InspCals"));
     channels_->setObjectName(QStringLiteral("Rec1TipCB"));

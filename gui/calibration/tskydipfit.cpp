@@ -1,4 +1,5 @@
 #include "gui/calibration/tskydipfit.h"
+#include "gui/link/window_room.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -78,6 +79,7 @@ void TFitPlot::paintWhole(QPainter& painter, QSize size) {
 TSkyDipFit::TSkyDipFit(QWidget* parent)
     : QDialog(parent), details_(new QTextEdit(this)), dateTime_(new QLabel(this)), status_(new QLabel(this)),
       linCorr_(new QLabel(this)), chi_(new QLabel(this)), channel_(new QLabel(this)), plot_(new TFitPlot(this)) {
+    keepInsideScreen(this);
     setWindowTitle(QStringLiteral("Sky Tipping Fit"));
     setObjectName(QStringLiteral("SkyDipFit"));
     details_->setObjectName(QStringLiteral("TipDetails"));

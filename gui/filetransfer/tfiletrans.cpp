@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -25,6 +24,7 @@
 #include "gui/app/tyesnodialog.h"
 #include "gui/filetransfer/trenfile.h"
 #include "gui/netadmin/passwords/tpassword.h"
+#include "gui/link/window_room.h"
 #include "link/command_codes.h"
 #include "link/ethernet_com.h"
 
@@ -58,6 +58,7 @@ TFileTrans::TFileTrans(EthernetCom& com, Files& files, ft::LanFileLink& link, Ui
                        const QString& hostDirectory, QWidget* parent)
     : QWidget(parent, Qt::Window), com_(com), files_(files), link_(link), bridge_(bridge), copy_(link),
       alive_(std::make_shared<std::atomic<bool>>(true)) {
+    keepInsideScreen(this);
     setWindowTitle("File Transfer");
     auto* sides = new QHBoxLayout;
     sides->addWidget(buildHostSide(), 1);
@@ -212,7 +213,6 @@ void TFileTrans::buildMenus() {
 
 void TFileTrans::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     authorised_ = false;
     radDrives_->clear();
     auto drives = com_.snapshot().model.driveNames;

@@ -1,4 +1,5 @@
 #include "gui/filetransfer/trenfile.h"
+#include "gui/link/window_room.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 namespace kalto {
 
 TRenFile::TRenFile(QWidget* parent) : QDialog(parent), entry_(new QLineEdit(this)), action_(new QPushButton(this)) {
+    keepInsideScreen(this);
     auto* cancel = new QPushButton("Cancel", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

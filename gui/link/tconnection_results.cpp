@@ -1,4 +1,5 @@
 #include "gui/link/tconnection_results.h"
+#include "gui/link/window_room.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -6,6 +7,7 @@
 namespace kalto {
 
 TConnectionResults::TConnectionResults(QWidget* parent) : QDialog(parent) {
+    keepInsideScreen(this);
     setObjectName(QStringLiteral("TConnectionResults"));
     setWindowTitle(tr("Connection Results"));
     action_ = new QLabel(this);

@@ -1,4 +1,5 @@
 #include "gui/link/tserconf.h"
+#include "gui/link/window_room.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,6 +29,7 @@ constexpr const char* kCableCaptions[] = {"Auto Detect", "6 Line Com.", "2 Line 
 
 TSerConf::TSerConf(HostConfig& config, EthernetCom& com, Actions actions, QWidget* parent)
     : QDialog(parent), config_(config), com_(com), actions_(std::move(actions)) {
+    keepInsideScreen(this);
     setObjectName(QStringLiteral("TSerConf"));
     setWindowTitle(QStringLiteral("Define Serial / TCP-IP Interfaces"));
 

@@ -25,6 +25,7 @@
 #include "fileio/files.h"
 #include "gui/app/tokmess.h"
 #include "gui/measdef/drop_targets.h"
+#include "gui/link/window_room.h"
 #include "measdef/editor_fields.h"
 #include "measdef/field_rules.h"
 #include "measdef/editor_files.h"
@@ -67,6 +68,7 @@ template <typename Row> const Row& rowOf(const Row* row, const char* name) {
 
 TMeasDef::TMeasDef(QWidget* parent, Files* files)
     : QDialog(parent), files_(files ? *files : kalto::files()), state_(newEditorState(hostClock().utcNow())) {
+    keepInsideScreen(this);
     setObjectName("MeasDef");
     setWindowTitle("Definition of Measurement and Calibration Parameters");
     pages_ = new QTabWidget(this);

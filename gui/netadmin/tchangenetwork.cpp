@@ -8,6 +8,7 @@
 
 #include "gui/app/tokmess.h"
 #include "gui/netadmin/octet_row.h"
+#include "gui/link/window_room.h"
 #include "link/command_codes.h"
 #include "link/ethernet_com.h"
 #include "netadmin/radiometer_network.h"
@@ -16,6 +17,7 @@ namespace kalto {
 
 TChangeNetwork::TChangeNetwork(EthernetCom& com, std::function<bool()> askAdministrator, QWidget* parent)
     : QDialog(parent), com_(com), askAdministrator_(std::move(askAdministrator)) {
+    keepInsideScreen(this);
     setObjectName(QStringLiteral("TChangeNetwork"));
     setWindowTitle(QStringLiteral("Change Radiometer Network Settings"));
     address_ = new OctetRow(QStringLiteral("IP"), this);

@@ -12,6 +12,7 @@
 #include "gui/app/tform1.h"
 #include "gui/app/tokmess.h"
 #include "gui/app/tyesnodialog.h"
+#include "gui/link/window_room.h"
 #include "link/ethernet_com.h"
 
 namespace kalto {
@@ -29,6 +30,7 @@ void showStatus(QLabel* label, const char* text, bool refusal) {
 
 TEthernetPW::TEthernetPW(EthernetCom& com, std::function<bool()> saveConfig, QWidget* parent)
     : QDialog(parent), com_(com), saveConfig_(std::move(saveConfig)) {
+    keepInsideScreen(this);
     setObjectName(QStringLiteral("EthernetPW"));
     setWindowTitle(QStringLiteral("Network Passwords"));
 

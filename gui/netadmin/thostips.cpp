@@ -14,6 +14,7 @@
 #include "gui/app/tokmess.h"
 #include "gui/app/tyesnodialog.h"
 #include "gui/netadmin/octet_row.h"
+#include "gui/link/window_room.h"
 #include "netadmin/adapter_report.h"
 #include "netadmin/host_adapters.h"
 #include "netadmin/network_changer.h"
@@ -32,6 +33,7 @@ QString infoText(const HostAdapter& adapter) {
 } // namespace
 
 THostIPs::THostIPs(Services services, QWidget* parent) : QDialog(parent), services_(std::move(services)) {
+    keepInsideScreen(this);
     setObjectName(QStringLiteral("THostIPs"));
     setWindowTitle(QStringLiteral("Host Adapter Settings"));
     auto* layout = new QVBoxLayout(this);

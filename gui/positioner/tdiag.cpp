@@ -1,12 +1,10 @@
 #include "gui/positioner/tdiag.h"
-#include <algorithm>
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -20,6 +18,7 @@
 #include "gui/positioner/diag_widgets.h"
 #include "gui/positioner/positioner_page.h"
 #include "gui/positioner/system_page.h"
+#include "gui/link/window_room.h"
 #include "link/command_codes.h"
 #include "link/ethernet_com.h"
 
@@ -27,8 +26,6 @@ namespace kalto {
 
 namespace {
 constexpr const char* kPageCaptions[] = {"Positioner", "Channel Voltages", "Sensor Calibration", "System"};
-// Room kept for the window manager's title bar while the frame is not known yet.
-constexpr int kTitleBarAllowance = 40;
 
 // A page in a scroll area that wants the page's whole size: the window opens as large as
 // its pages, and only a screen lower than a page (1280 x 800) makes the page scroll.
@@ -50,6 +47,8 @@ constexpr DiagCloseStep kCloseSteps[] = {DiagCloseStep::StopChannelVoltages, Dia
 } // namespace
 
 TDiag::TDiag(TForm1& form, EthernetCom& com, QWidget* parent) : QDialog(parent), form_(form), com_(com) {
+    // As large as its pages, inside the screen's free area.
+    keepInsideScreen(this, FirstSize::AsContentsAsk);
     setObjectName(QStringLiteral("Diag"));
     setWindowTitle(QStringLiteral("Diagnostics and manual control"));
     noiseDiode_ = namedCheck("MADiagNDRec1", QStringLiteral("Noise Diode"), this);
@@ -146,20 +145,6 @@ void TDiag::showEvent(QShowEvent* event) {
 }
 
 void TDiag::FormShow() {
-    // Over the main window's centre, inside the screen's free area.
-    const QRect room = screen() ? screen()->availableGeometry() : QRect();
-    const QSize frame = frameGeometry().size() - size();
-    const QSize decoration = frame.height() > 0 ? frame : QSize(0, kTitleBarAllowance);
-    const QSize wanted = sized_ ? size() : sizeHint();
-    sized_ = true;
-    resize(room.isValid() ? wanted.boundedTo(room.size() - decoration) : wanted);
-    const QRect over = form_.frameGeometry();
-    QPoint at = over.center() - QPoint(width() / 2, height() / 2);
-    if (room.isValid()) {
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width() - decoration.width())));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height() - decoration.height())));
-    }
-    move(at);
     const LinkState state = com_.snapshot();
     positions_.atOpening = {state.status.elevation, state.status.azimuth};
     const bool connected = com_.linkUp();

@@ -76,7 +76,6 @@ private:
     QTabWidget* tabs_ = nullptr;
     std::array<DiagPage*, 4> pages_{};
     int shownPage_ = 0;
-    bool sized_ = false; // the first showing sizes the window for its pages
     QCheckBox* noiseDiode_ = nullptr;
     QCheckBox* dicke_ = nullptr;
     QPushButton* ok_ = nullptr;

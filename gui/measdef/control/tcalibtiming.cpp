@@ -1,4 +1,5 @@
 #include "gui/measdef/control/tcalibtiming.h"
+#include "gui/link/window_room.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 namespace kalto {
 
 TCalibTiming::TCalibTiming(Hooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks)) {
+    keepInsideScreen(this);
     setObjectName(QStringLiteral("CalibTiming"));
     setWindowTitle(QString::fromLatin1(kCalibTimingTitle));
     last_ = new QLabel(this);

@@ -16,6 +16,7 @@
 #include "gui/app/tokmess.h"
 #include "common/operator_message.h"
 #include "gui/measdef/drop_targets.h"
+#include "gui/link/window_room.h"
 #include "measdef/control/measurement_control.h"
 
 namespace kalto {
@@ -53,6 +54,7 @@ QString defaultChooser(QWidget* parent, const QString& directory) {
 } // namespace
 
 TSendMDB::TSendMDB(Files& files, Hooks hooks, QWidget* parent) : QDialog(parent), files_(files), hooks_(std::move(hooks)) {
+    keepInsideScreen(this);
     setObjectName(QStringLiteral("SendMDB"));
     setWindowTitle(QString::fromLatin1(kSendWindowTitle));
     if (!hooks_.chooseFile) hooks_.chooseFile = defaultChooser;

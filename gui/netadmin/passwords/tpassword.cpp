@@ -9,6 +9,7 @@
 
 #include "common/cp1252.h"
 #include "gui/app/tform1.h"
+#include "gui/link/window_room.h"
 #include "link/ethernet_com.h"
 
 namespace kalto {
@@ -28,6 +29,7 @@ PasswordLevel levelOf(int level) { return static_cast<PasswordLevel>(std::clamp(
 } // namespace
 
 TPassword::TPassword(QWidget* parent) : QDialog(parent) {
+    keepInsideScreen(this);
     setModal(true);
     auto* reserved = new QLabel(QString::fromLatin1(kPasswordReservedLine), this);
     auto* personal = new QLabel(QString::fromLatin1(kPasswordPersonalLine), this);

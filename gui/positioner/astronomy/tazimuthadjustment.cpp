@@ -18,6 +18,7 @@
 #include "gui/app/tokmess.h"
 #include "gui/app/tyesnodialog.h"
 #include "gui/positioner/astronomy/tscanplot.h"
+#include "gui/link/window_room.h"
 #include "link/channel_model.h"
 #include "link/command_codes.h"
 #include "positioner/astronomy/location_fields.h"
@@ -58,6 +59,7 @@ bool gpsFix(const LinkState& s) {
 
 TAzimuthAdjustment::TAzimuthAdjustment(Services services, QWidget* parent)
     : QDialog(parent), s_(std::move(services)), archive_(s_.files, s_.configDirectory) {
+    keepInsideScreen(this);
     setObjectName(QStringLiteral("AzimuthAdjustment"));
     timer_ = new QTimer(this);
     timer_->setInterval(kPositionIntervalMs);
