@@ -49,11 +49,14 @@ void TBrtChart::paintWhole(QPainter& painter, QSize size) {
     const double spacing = angles.size() > 1 ? std::abs(degrees.yOf(angles[1]) - degrees.yOf(angles[0])) : 1e9;
     size_t every = 1;
     while (every < 4 && spacing * double(every) < metrics.height()) every *= 2;
+    double freeAbove = plot.bottom() + metrics.height(); // labels run upwards from -90
     for (size_t i = 0; i < angles.size(); i += every) {
         const double top = std::clamp(degrees.yOf(angles[i]) - metrics.height() / 2.0, plot.top(),
                                       plot.bottom() - metrics.height());
+        if (top + metrics.height() > freeAbove) continue;
         painter.drawText(QRectF(plot.right() - 40, top, 36, metrics.height()), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(angles[i]));
+        freeAbove = top;
     }
     drawPlotFrame(painter, plot);
 

@@ -51,6 +51,7 @@ class LiveChartsTest : public QObject {
 private slots:
     void sampleLandsInItsPixelColumn();
     void temperatureAndAngleTickLabels();
+    void angleLabelsOfALowChartDoNotTouch();
     void newSampleIsAddedToTheKeptPicture();
     void rubberBandZoomAndZoomOut();
     void windowSelectorAndNewestValues();
@@ -116,6 +117,29 @@ void LiveChartsTest::temperatureAndAngleTickLabels() {
     QVERIFY(first);
     QVERIFY(first->position.y() > 282);
     QVERIFY(device.findText(QString::fromUtf8(TBrtChart::kTemperatureTitle)));
+}
+
+void LiveChartsTest::angleLabelsOfALowChartDoNotTouch() {
+    LiveCharts charts;
+    fillSeconds(charts, 10);
+    TBrtChart chart(charts);
+    const QSize low(650, 110); // 45 degrees are 9 rows apart
+    RecordingDevice device(low);
+    {
+        QPainter painter(&device);
+        chart.renderTo(painter, low);
+    }
+    const double lineHeight = QFontMetrics(chart.font()).height();
+    std::vector<double> baselines;
+    for (const char* angle : {"-90", "-45", "0", "45", "90", "135", "180", "225", "270", "315", "360"})
+        for (const auto& t : device.engine().texts)
+            if (t.text == QLatin1String(angle) && t.position.x() > 600) baselines.push_back(t.position.y());
+    QVERIFY(device.findText(QStringLiteral("-90")) && device.findText(QStringLiteral("270")));
+    QVERIFY(baselines.size() >= 3 && baselines.size() < 11);
+    std::sort(baselines.begin(), baselines.end());
+    for (size_t i = 1; i < baselines.size(); ++i) QVERIFY(baselines[i] - baselines[i - 1] >= lineHeight - 0.5);
+    // Inside the plot, above the band of the time labels.
+    QVERIFY(baselines.back() <= low.height() - kLiveTimeBand + 1);
 }
 
 void LiveChartsTest::newSampleIsAddedToTheKeptPicture() {
