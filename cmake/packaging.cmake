@@ -1,7 +1,8 @@
 # The Debian package: `cpack -G DEB` in the build tree makes kalto_<version>_<arch>.deb
 # with the three programs, their man pages (made from their --help texts), a desktop
 # entry and an icon. Its dependencies are computed from the programs' shared libraries
-# by dpkg-shlibdeps, and the programs are stripped.
+# by dpkg-shlibdeps, and the programs are stripped. libnetcdf is opened at run time, not
+# linked, so dpkg-shlibdeps cannot see it: its package is asked of dpkg instead.
 include(GNUInstallDirs)
 
 set(KALTO_PROGRAMS "")
@@ -44,6 +45,16 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(KALTO_NETCDF_SONAME)
+  get_filename_component(netcdf_directory ${KALTO_NETCDF_LIBRARY} DIRECTORY)
+  execute_process(COMMAND dpkg-query --search ${netcdf_directory}/${KALTO_NETCDF_SONAME}
+                  OUTPUT_VARIABLE netcdf_owner RESULT_VARIABLE netcdf_search)
+  if(netcdf_search EQUAL 0 AND netcdf_owner MATCHES "^([^:, ]+)")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS ${CMAKE_MATCH_1})
+  else()
+    message(WARNING "no Debian package holds ${KALTO_NETCDF_SONAME}: the package will not depend on it")
+  endif()
+endif()
 include(CPack)
 
 # Builds the package and checks it without installing it (label: packaging).

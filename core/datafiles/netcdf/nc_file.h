@@ -1,5 +1,5 @@
 #pragma once
-// A netCDF-4 file being written, over libnetcdf's C interface: closes itself, and
+// A netCDF-4 file being written, over libnetcdf's C interface (opened on first use): closes itself, and
 // remembers the first failure so that a writer can issue its calls in sequence and ask
 // once at the end.
 #include <cstddef>
@@ -7,6 +7,8 @@
 #include <vector>
 
 namespace kalto {
+
+struct NcLibrary;
 
 class NcFile {
 public:
@@ -44,6 +46,8 @@ public:
 private:
     void check(int status);
 
+    const NcLibrary* nc_;
+    std::string loadError_;
     int id_ = -1;
     int status_ = 0;
 };
