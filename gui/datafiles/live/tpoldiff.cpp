@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QVBoxLayout>
 
 #include "datafiles/live/chart_texts.h"
@@ -90,6 +91,10 @@ TPolDiff::TPolDiff(LiveCharts& charts, QWidget* parent)
     constexpr int kPanelRows = kPanels / 2;
     for (int i = 0; i < kPanels; ++i) {
         frqLabels_[i] = new QLabel(QStringLiteral("Frq%1:").arg(i + 1), this);
+        // Each label in its curve's colour: the key of the chart.
+        QPalette key = frqLabels_[i]->palette();
+        key.setColor(QPalette::WindowText, channelColour(2 * i));
+        frqLabels_[i]->setPalette(key);
         panels_[i] = new QLabel(this);
         panels_[i]->setObjectName(QStringLiteral("F%1PD").arg(i + 1));
         panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);

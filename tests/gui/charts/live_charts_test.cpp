@@ -315,6 +315,8 @@ void LiveChartsTest::polarisationDifferencePanels() {
     QVERIFY(!pd.valuePanel(2)->isVisibleTo(&pd));
     QVERIFY(!pd.frequencyLabel(5)->isVisibleTo(&pd));
     QCOMPARE(pd.frequencyLabel(0)->text(), QStringLiteral("Frq1:"));
+    // The labels are the chart's key: each in the colour of its curve.
+    QCOMPARE(pd.frequencyLabel(1)->palette().color(QPalette::WindowText), channelColour(2));
     QCOMPARE(pd.timePanel()->text(), QStringLiteral("11:02:03"));
     QCOMPARE(pd.datePanel()->text(), QStringLiteral("06.05.2024"));
     QCOMPARE(pd.samplePanel()->text(), QStringLiteral("0"));
