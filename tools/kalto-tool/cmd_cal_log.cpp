@@ -1,6 +1,7 @@
 // kalto-tool cal-log: the sky-tip calibrations of the working directory's CAL.LOG (or of
 // the one in the LOG directory named), one line per calibration and channel, as the
-// inspection window reads them. Exit 2 when the log ends in a damaged record.
+// inspection window reads them. A log that ends in a damaged record lists what it holds
+// before it and fails (exit 1), as every failed piece of work does.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -61,7 +62,7 @@ int runCalLog(const CommandContext& context, const Options& o) {
     }
     if (!log.message.empty()) {
         std::fprintf(stderr, "kalto-tool cal-log: %s %s\n", message.line1.c_str(), message.line2.c_str());
-        return 2;
+        return 1;
     }
     return 0;
 }
@@ -76,7 +77,7 @@ CommandWork declareCalLog(CLI::App& command) {
 
 } // namespace
 
-KALTO_TOOL_COMMAND(calLog, "cal-log", "The sky-tip calibrations of a CAL.LOG (exit 2: it ends in a damaged record)",
+KALTO_TOOL_COMMAND(calLog, "cal-log", "The sky-tip calibrations of a CAL.LOG",
                    declareCalLog);
 
 } // namespace kalto::tool
