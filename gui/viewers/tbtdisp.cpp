@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -185,9 +186,13 @@ void TBTDisp::showViewInPolDiff() {
 
 void TBTDisp::PolDiffButClick() {
     if (!viewer_.fileDisplayed()) return;
-    if (!polDiff_) polDiff_ = new TPolDiffFile(files_, this);
+    const bool first = !polDiff_;
+    if (first) polDiff_ = new TPolDiffFile(files_, this);
     polDiff_->showFile(shownPath_);
     polDiff_->show();
+    // Centred on the viewer's screen, not below the viewer, where it would leave the screen.
+    const QScreen* s = screen();
+    if (first && s) polDiff_->move(s->availableGeometry().center() - polDiff_->rect().center());
     polDiff_->raise();
     polDiff_->activateWindow();
     showViewInPolDiff();
