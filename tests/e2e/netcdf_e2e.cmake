@@ -3,7 +3,7 @@
 add_executable(test_netcdf_e2e ${CMAKE_CURRENT_LIST_DIR}/netcdf_e2e_test.cpp ${CMAKE_CURRENT_LIST_DIR}/run_e2e_support.cpp
                ${CMAKE_CURRENT_LIST_DIR}/sim_process.cpp)
 target_include_directories(test_netcdf_e2e PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(test_netcdf_e2e PRIVATE kalto_datafiles_netcdf kalto_measdef kalto_datafiles kalto_app
+target_link_libraries(test_netcdf_e2e PRIVATE kalto_datafiles_netcdf PkgConfig::NETCDF kalto_measdef kalto_datafiles kalto_app
                       kalto_fileio kalto_common GTest::gtest GTest::gtest_main)
 target_compile_definitions(test_netcdf_e2e PRIVATE KALTO_SIM_BINARY="$<TARGET_FILE:kalto-sim>"
                            KALTO_TOOL_BINARY="$<TARGET_FILE:kalto-tool>")
