@@ -31,19 +31,82 @@ void dottedPen(QPainter& p) {
 } // namespace
 
 PainterCurveSink::PainterCurveSink(QPainter& painter, std::function<QColor(int)> colourOf)
-    : painter_(painter), colourOf_(std::move(colourOf)) {}
+    : painter_(painter), colourOf_(std::move(colourOf)), clipped_(painter.hasClipping()),
+      clip_(clipped_ ? painter.clipRegion() : QRegion()),
+      antialiased_(painter.testRenderHint(QPainter::Antialiasing)) {}
+
+PainterCurveSink::~PainterCurveSink() { finish(); }
 
 void PainterCurveSink::beginCurve(int curve) {
+    finish();
     colour_ = colourOf_(curve);
-    painter_.setPen(QPen(colour_, 1.0));
 }
 
-void PainterCurveSink::span(int column, int row0, int row1) {
-    painter_.fillRect(QRect(column, row0, 1, row1 - row0 + 1), colour_);
+void PainterCurveSink::span(int column, int row0, int row1) { spans_.emplace_back(column, row0, 1, row1 - row0 + 1); }
+
+void PainterCurveSink::segment(double x0, double y0, double x1, double y1) { segments_.emplace_back(x0, y0, x1, y1); }
+
+// The pixels of an image the sink may set directly: a 32-bit image painted opaquely
+// without transformation, within a clip of one rectangle. Null otherwise.
+QImage* PainterCurveSink::directTarget(QRect& bounds) const {
+    auto* image = dynamic_cast<QImage*>(painter_.device());
+    if (!image || image->devicePixelRatio() != 1.0) return nullptr;
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    const bool opaque = painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                        painter_.opacity() == 1.0 && colour_.alpha() == 255;
+    if (!opaque || !painter_.combinedTransform().isIdentity()) return nullptr;
+    if (clipped_ && clip_.rectCount() > 1) return nullptr;
+    bounds = image->rect();
+    if (clipped_) bounds &= clip_.boundingRect();
+    return image;
 }
 
-void PainterCurveSink::segment(double x0, double y0, double x1, double y1) {
-    painter_.drawLine(QLineF(x0, y0, x1, y1));
+// A span is a column of opaque pixels: set one by one they are what the raster engine
+// writes, without its call per pixel row.
+bool PainterCurveSink::setSpanPixels() {
+    QRect bounds;
+    QImage* image = directTarget(bounds);
+    if (!image) return false;
+    const QRgb rgb = colour_.rgba();
+    uchar* const bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for (const QRect& r : spans_) {
+        const int x = r.x();
+        if (x < bounds.left() || x > bounds.right()) continue;
+        const int top = std::max(r.top(), bounds.top());
+        const int bottom = std::min(r.bottom(), bounds.bottom());
+        if (top > bottom) continue;
+        uchar* line = bits + qsizetype(top) * stride + qsizetype(x) * 4;
+        for (int y = top; y <= bottom; ++y, line += stride) *reinterpret_cast<QRgb*>(line) = rgb;
+    }
+    return true;
+}
+
+// Spans whose pixels cannot be set directly are filled by the painter; whole-pixel
+// rectangles need no anti-aliasing, and without it they are filled as the integer
+// rectangles they are, with no path rasterised.
+void PainterCurveSink::finish() {
+    if (spans_.empty() && segments_.empty()) return;
+    if (!spans_.empty() && setSpanPixels()) spans_.clear();
+    painter_.save();
+    if (clipped_) painter_.setClipRegion(clip_);
+    else painter_.setClipping(false);
+    if (!spans_.empty()) {
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(colour_);
+        painter_.drawRects(spans_.data(), int(spans_.size()));
+        spans_.clear();
+    }
+    if (!segments_.empty()) {
+        painter_.setRenderHint(QPainter::Antialiasing, antialiased_);
+        painter_.setPen(QPen(colour_, 1.0));
+        painter_.drawLines(segments_.data(), int(segments_.size()));
+        segments_.clear();
+    }
+    painter_.restore();
 }
 
 void PainterStripSink::fill(int column0, int column1, bool raining) {

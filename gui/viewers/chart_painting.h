@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <functional>
 #include <vector>
 
@@ -16,18 +17,38 @@ namespace kalto {
 inline QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 // Spans are whole-pixel fills and segments anti-aliased lines of one pixel, in the
-// colour the curve number maps to.
+// colour the curve number maps to. A curve is painted in two calls when the next one
+// begins or at finish(): its spans, then its segments. That is the picture of painting
+// them in the order given: a span covers its pixels opaquely, and an anti-aliased edge
+// of the curve's own colour over that colour leaves it unchanged, so whether a segment
+// touches a span's pixel before or after the span, the pixel ends in the curve's colour;
+// the segments keep their order among themselves. The curves are painted with the clip
+// and anti-aliasing the painter had when the sink was made, also when the sink is
+// finished or destroyed after the painter moved on.
 class PainterCurveSink final : public CurveSink {
 public:
     PainterCurveSink(QPainter& painter, std::function<QColor(int)> colourOf);
+    ~PainterCurveSink() override;
+    PainterCurveSink(const PainterCurveSink&) = delete;
+    PainterCurveSink& operator=(const PainterCurveSink&) = delete;
     void beginCurve(int curve) override;
     void span(int column, int row0, int row1) override;
     void segment(double x0, double y0, double x1, double y1) override;
+    // Paints what the current curve has gathered.
+    void finish();
 
 private:
+    QImage* directTarget(QRect& bounds) const;
+    bool setSpanPixels();
+
     QPainter& painter_;
     std::function<QColor(int)> colourOf_;
+    bool clipped_;
+    QRegion clip_;
+    bool antialiased_;
     QColor colour_;
+    std::vector<QRect> spans_;
+    std::vector<QLineF> segments_;
 };
 
 class PainterStripSink final : public StripSink {

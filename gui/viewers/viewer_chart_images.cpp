@@ -35,6 +35,7 @@ ChartImage renderChart(const ChartGeometry& g, const std::vector<double>& valueT
     beginPlot(p, g);
     PainterCurveSink sink(p, std::move(colour));
     out.outcome = drawCurves(sink);
+    sink.finish();
     endPlot(p);
     drawValueLabels(p, g, valueTicks, bottom, top, label, title);
     if (timeLabels) drawTimeLabels(p, g, timeTicks, start, end);
