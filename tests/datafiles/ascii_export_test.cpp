@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <gtest/gtest.h>
 #include "datafiles/ascii_export.h"
+#include "datafiles/ascii_export_batch.h"
 #include "test_support.h"
 
 namespace kalto {
@@ -268,6 +269,30 @@ TEST_F(AsciiExportTest, CountBeyondRecordsKeepsWrittenLines) {
     EXPECT_EQ(Transform_to_ASCII(files, 1, dir / "c.BRT", dir.path(), false), AsciiOutcome::ReadFailed);
     const std::string text = test::readText(dir / "c.BRT.ASC");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7 + 3);
+}
+
+// Several files at once give each file the text and outcome of exporting it alone, in
+// the order named; a file named twice is exported once and reported twice.
+TEST_F(AsciiExportTest, ABatchGivesEachFileItsOwnExport) {
+    std::mt19937 rng(3);
+    const FileImage brt = randomFile(DataFileKind::BRT, rng, 5000);
+    const FileImage hkd = randomFile(DataFileKind::HKD, rng, 5000);
+    brt.write(dir / "b.BRT");
+    hkd.write(dir / "h.HKD");
+    test::writeBytes(dir / "x.BRT", {1, 2, 3, 4, 0, 0, 0, 0});
+    const std::vector<std::string> paths{dir / "b.BRT", dir / "none.BRT", dir / "h.HKD", dir / "x.BRT", dir / "b.BRT"};
+    const std::vector<AsciiOutcome> expected{AsciiOutcome::Written, AsciiOutcome::MissingInput, AsciiOutcome::Written,
+                                             AsciiOutcome::UnknownCode, AsciiOutcome::Written};
+    for (unsigned threads : {1u, 2u, 8u}) {
+        {
+            const AsciiExportBatch batch(files, paths, dir.path(), false, threads);
+            for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(batch.outcome(i), expected[i]) << i << " " << threads;
+        }
+        EXPECT_EQ(test::readText(dir / "b.BRT.ASC"), referenceExport(brt, false)) << threads;
+        EXPECT_EQ(test::readText(dir / "h.HKD.ASC"), referenceExport(hkd, false)) << threads;
+        EXPECT_FALSE(test::exists(dir / "x.BRT.ASC"));
+        EXPECT_EQ(files.openFileCount(), 0);
+    }
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <CLI/CLI.hpp>
 #include "app/work_dirs.h"
 #include "command.h"
-#include "datafiles/ascii_export.h"
+#include "datafiles/ascii_export_batch.h"
 #include "progress_line.h"
 
 namespace kalto::tool {
@@ -35,10 +35,12 @@ int runExport(const CommandContext& context, const Options& o) {
     files().setLogDirectory(dirs.log);
     ProgressLine progress;
     int status = kExitDone;
+    // Two files at a time: one is formatted (on every core) while the other is flushed.
+    const AsciiExportBatch batch(files(), o.paths, dirs.temp, o.circular, 2);
     for (size_t i = 0; i < o.paths.size(); ++i) {
         const std::string& path = o.paths[i];
         progress.show(std::to_string(i + 1) + " / " + std::to_string(o.paths.size()) + " files: " + path);
-        const std::string problem = problemOf(Transform_to_ASCII(files(), 1, path, dirs.temp, o.circular), path);
+        const std::string problem = problemOf(batch.outcome(i), path);
         if (problem.empty()) continue;
         progress.clear();
         std::fprintf(stderr, "kalto-tool export: %s\n", problem.c_str());
