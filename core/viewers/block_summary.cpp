@@ -113,9 +113,8 @@ template <bool kTimes>
 }
 
 // Blocks [from, to) of `blockRecords` records, each a stretch.
-[[gnu::target_clones("avx2", "default")]] void summariseRange(const RecordSpan& records, uint64_t blockRecords,
-                                                               uint32_t values, uint64_t from, uint64_t to,
-                                                               int32_t* times, float* entries) {
+[[gnu::always_inline]] inline void rangeOf(const RecordSpan& records, uint64_t blockRecords, uint32_t values,
+                                           uint64_t from, uint64_t to, int32_t* times, float* entries) {
     const uint64_t step = records.recordLength();
     for (uint64_t b = from; b < to; ++b) {
         const uint8_t* first = records.record(b * blockRecords);
@@ -123,10 +122,42 @@ template <bool kTimes>
     }
 }
 
-[[gnu::target_clones("avx2", "default")]] void summariseOne(const RecordSpan& records, uint64_t first,
-                                                             uint64_t stop, uint32_t values, float* entries) {
+[[gnu::always_inline]] inline void oneOf(const RecordSpan& records, uint64_t first, uint64_t stop, uint32_t values,
+                                         float* entries) {
     int32_t times[2];
     summariseStretch(records.record(first), records.record(stop), records.recordLength(), values, times, entries);
+}
+
+// Each compiled twice, the processor choosing at the first call. (Not by the loader's
+// resolver functions: those run before a sanitizer's runtime is ready and crash it.)
+[[gnu::target("avx2")]] void rangeAvx2(const RecordSpan& records, uint64_t blockRecords, uint32_t values,
+                                       uint64_t from, uint64_t to, int32_t* times, float* entries) {
+    rangeOf(records, blockRecords, values, from, to, times, entries);
+}
+void rangePlain(const RecordSpan& records, uint64_t blockRecords, uint32_t values, uint64_t from, uint64_t to,
+                int32_t* times, float* entries) {
+    rangeOf(records, blockRecords, values, from, to, times, entries);
+}
+[[gnu::target("avx2")]] void oneAvx2(const RecordSpan& records, uint64_t first, uint64_t stop, uint32_t values,
+                                     float* entries) {
+    oneOf(records, first, stop, values, entries);
+}
+void onePlain(const RecordSpan& records, uint64_t first, uint64_t stop, uint32_t values, float* entries) {
+    oneOf(records, first, stop, values, entries);
+}
+
+bool processorHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+void summariseRange(const RecordSpan& records, uint64_t blockRecords, uint32_t values, uint64_t from, uint64_t to,
+                    int32_t* times, float* entries) {
+    (processorHasAvx2() ? rangeAvx2 : rangePlain)(records, blockRecords, values, from, to, times, entries);
+}
+
+void summariseOne(const RecordSpan& records, uint64_t first, uint64_t stop, uint32_t values, float* entries) {
+    (processorHasAvx2() ? oneAvx2 : onePlain)(records, first, stop, values, entries);
 }
 
 } // namespace
