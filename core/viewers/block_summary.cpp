@@ -21,7 +21,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // so a record updates eight extremes with one vector operation each, the extremes staying
 // in registers. `bad` stays 0 while every value is finite: x * 0 is 0 for a finite x and
 // NaN otherwise. (A compiler vector type: the loop is the open step's whole cost; where
-// the processor has 256-bit vectors it is compiled for them too and chosen at start.)
+// the processor has 256-bit vectors it is compiled for them too and chosen at first use.)
 constexpr uint32_t kLanes = 8;
 using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
 
