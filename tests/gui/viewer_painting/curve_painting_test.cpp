@@ -11,11 +11,13 @@
 #include <functional>
 #include <vector>
 
+#include "../viewers/pixel_difference.h"
 #include "gui/viewers/chart_painting.h"
 #include "gui/viewers/viewer_chart_images.h"
 #include "viewers/curve_run.h"
 
 using namespace kalto;
+using kalto::test::differingPixels;
 
 namespace {
 
@@ -140,14 +142,6 @@ QImage painted(const Case& c, const RecordingSink& rec, Setup setup) {
     }
     p.end();
     return image;
-}
-
-int differingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.format() != b.format()) return -1;
-    int n = 0;
-    for (int row = 0; row < a.height(); ++row)
-        for (int col = 0; col < a.width(); ++col) n += a.pixel(col, row) != b.pixel(col, row);
-    return n;
 }
 
 } // namespace

@@ -17,10 +17,12 @@
 #include "gui/viewers/viewer_chart_images.h"
 #include "gui/viewers/viewer_panels.h"
 #include "gui/viewers/viewer_windows.h"
+#include "pixel_difference.h"
 #include "reference_drawing.h"
 #include "viewers/viewer_files.h"
 
 using namespace kalto;
+using kalto::test::differingPixels;
 
 namespace {
 
@@ -91,14 +93,6 @@ QImage curvesOnly(const std::function<void(CurveSink&)>& draw, const ChartGeomet
     draw(sink);
     endPlot(p);
     return image;
-}
-
-int differingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
 }
 
 } // namespace
