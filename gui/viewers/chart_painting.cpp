@@ -47,10 +47,11 @@ void PainterCurveSink::span(int column, int row0, int row1) { spans_.emplace_bac
 void PainterCurveSink::segment(double x0, double y0, double x1, double y1) { segments_.emplace_back(x0, y0, x1, y1); }
 
 // The pixels of an image the sink may set directly: a 32-bit image painted opaquely
-// without transformation, within a clip of one rectangle. Null otherwise.
+// without transformation, within a clip of one rectangle, and not shared with a copy
+// (bits() would detach it from under the painter). Null otherwise.
 QImage* PainterCurveSink::directTarget(QRect& bounds) const {
     auto* image = dynamic_cast<QImage*>(painter_.device());
-    if (!image || image->devicePixelRatio() != 1.0) return nullptr;
+    if (!image || !image->isDetached() || image->devicePixelRatio() != 1.0) return nullptr;
     const QImage::Format f = image->format();
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
         return nullptr;
